@@ -1,0 +1,258 @@
+#include "core/registry.h"
+
+#include "core/errors.h"
+#include "core/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace korv {
+
+const QString Registry::kSetUpKey = QStringLiteral("SOFTWARE\\Korvane\\SetUp");
+
+Registry::Registry(const QString& filePath) : m_path(filePath) {}
+
+Registry::~Registry() = default;
+
+QString Registry::defaultFilePath() {
+    const QByteArray env = qgetenv("KORVANE_REGISTRY");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return base + QStringLiteral("/korvane/registry.json");
+}
+
+static QString seededText(const QString& text) {
+    QString r = text;
+    r.replace(QStringLiteral("${RESOURCES}"), resourceDir());
+    return r;
+}
+
+bool Registry::load() {
+    m_loaded = true;
+    m_keys.clear();
+    QByteArray data;
+    QFile f(m_path);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return m_readable = false;
+        data = f.readAll();
+    } else {
+        // First run: the store is seeded from the bundled defaults, as an installer
+        // would have written the key.
+        QFile d(resourceDir() + QStringLiteral("/defaults/registry.json"));
+        if (d.open(QIODevice::ReadOnly)) {
+            data = seededText(QString::fromUtf8(d.readAll())).toUtf8();
+            m_dirty = true;
+        }
+    }
+    if (data.trimmed().isEmpty())
+        return m_readable = true;
+    QJsonParseError err;
+    QJsonDocument doc = QJsonDocument::fromJson(data, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        // A damaged store is kept aside and the program starts as on a first run.
+        QFile::remove(m_path + QStringLiteral(".damaged"));
+        QFile::copy(m_path, m_path + QStringLiteral(".damaged"));
+        return m_readable = true;
+    }
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        Key key;
+        key.name = it.key();
+        for (const QJsonValue& v : it.value().toArray()) {
+            const QJsonObject o = v.toObject();
+            Value val;
+            val.name = o.value(QStringLiteral("name")).toString();
+            if (val.name.isEmpty())
+                continue;
+            val.isInteger = o.value(QStringLiteral("type")).toString() == QStringLiteral("integer");
+            if (val.isInteger)
+                val.number = static_cast<qint32>(o.value(QStringLiteral("value")).toInteger());
+            else
+                val.text = o.value(QStringLiteral("value")).toString();
+            key.values.append(val);
+        }
+        m_keys.append(key);
+    }
+    return m_readable = true;
+}
+
+void Registry::save() {
+    QJsonObject root;
+    for (const Key& k : m_keys) {
+        QJsonArray arr;
+        for (const Value& v : k.values) {
+            QJsonObject o;
+            o.insert(QStringLiteral("name"), v.name);
+            o.insert(QStringLiteral("type"), v.isInteger ? QStringLiteral("integer") : QStringLiteral("string"));
+            if (v.isInteger)
+                o.insert(QStringLiteral("value"), static_cast<qint64>(v.number));
+            else
+                o.insert(QStringLiteral("value"), v.text);
+            arr.append(o);
+        }
+        root.insert(k.name, arr);
+    }
+    const QString what = m_firstPending.isEmpty() ? QString() : m_firstPending;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !f.commit())
+        throw RegistryError(QStringLiteral("Failed to set data for '%1'").arg(what));
+    m_dirty = false;
+    m_firstPending.clear();
+}
+
+Registry::Key* Registry::currentKey() {
+    if (!m_keyOpen)
+        return nullptr;
+    for (Key& k : m_keys)
+        if (k.name.compare(m_current, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+const Registry::Key* Registry::currentKey() const {
+    return const_cast<Registry*>(this)->currentKey();
+}
+
+bool Registry::OpenKey(const QString& key, bool canCreate) {
+    if (!m_loaded)
+        load();
+    if (!m_readable)
+        return false;
+    for (const Key& k : m_keys)
+        if (k.name.compare(key, Qt::CaseInsensitive) == 0) {
+            m_current = k.name;
+            m_keyOpen = true;
+            return true;
+        }
+    if (!canCreate)
+        return false;
+    m_keys.append(Key{key, {}});
+    m_current = key;
+    m_keyOpen = true;
+    m_dirty = true;
+    return true;
+}
+
+void Registry::Flush() {
+    if (m_dirty)
+        save();
+}
+
+void Registry::CloseKey() {
+    if (!m_keyOpen)
+        return;
+    Flush();
+    m_keyOpen = false;
+    m_current.clear();
+}
+
+const Registry::Value* Registry::find(const QString& name) const {
+    const Key* k = currentKey();
+    if (!k)
+        return nullptr;
+    for (const Value& v : k->values)
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+Registry::Value& Registry::findOrAdd(const QString& name) {
+    Key* k = currentKey();
+    if (!k)
+        throw RegistryError(QStringLiteral("Failed to set data for '%1'").arg(name));
+    for (Value& v : k->values)
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    k->values.append(Value{name, false, QString(), 0});
+    return k->values.last();
+}
+
+QString Registry::ReadString(const QString& name) const {
+    const Value* v = find(name);
+    if (!v)
+        return QString();
+    if (v->isInteger)
+        throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(name));
+    return v->text;
+}
+
+int Registry::ReadInteger(const QString& name) const {
+    const Value* v = find(name);
+    if (!v)
+        throw RegistryError(QStringLiteral("Failed to get data for '%1'").arg(name));
+    if (!v->isInteger)
+        throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(name));
+    return v->number;
+}
+
+bool Registry::ReadBool(const QString& name) const {
+    return ReadInteger(name) != 0;
+}
+
+void Registry::WriteString(const QString& name, const QString& value) {
+    Value& v = findOrAdd(name);
+    v.isInteger = false;
+    v.text = value;
+    v.number = 0;
+    if (m_firstPending.isEmpty())
+        m_firstPending = name;
+    m_dirty = true;
+}
+
+void Registry::WriteInteger(const QString& name, int value) {
+    Value& v = findOrAdd(name);
+    v.isInteger = true;
+    v.text.clear();
+    v.number = value;
+    if (m_firstPending.isEmpty())
+        m_firstPending = name;
+    m_dirty = true;
+}
+
+void Registry::WriteBool(const QString& name, bool value) {
+    WriteInteger(name, value ? 1 : 0);
+}
+
+bool Registry::ValueExists(const QString& name) const {
+    return find(name) != nullptr;
+}
+
+bool Registry::DeleteValue(const QString& name) {
+    Key* k = currentKey();
+    if (!k)
+        return false;
+    for (int i = 0; i < k->values.size(); ++i)
+        if (k->values[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            k->values.removeAt(i);
+            m_dirty = true;
+            return true;
+        }
+    return false;
+}
+
+QStringList Registry::GetValueNames() const {
+    QStringList names;
+    if (const Key* k = currentKey())
+        for (const Value& v : k->values)
+            names << v.name;
+    return names;
+}
+
+QString Registry::ValueType(const QString& name) const {
+    const Value* v = find(name);
+    if (!v)
+        return QString();
+    return v->isInteger ? QStringLiteral("integer") : QStringLiteral("string");
+}
+
+}  // namespace korv

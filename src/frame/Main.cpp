@@ -1,0 +1,647 @@
+#include "frame/Main.h"
+
+#include "core/errors.h"
+#include "core/registry.h"
+#include "frame/CodeHlp.h"
+#include "frame/Edit.h"
+#include "platform/colors.h"
+#include "platform/cursors.h"
+#include "platform/dialogs.h"
+#include "platform/errorhandler.h"
+#include "platform/help.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+TFrameForm* FrameForm = nullptr;
+QPointer<TEditForm> EditForm;
+QPointer<TGcodeHelpForm> GcodeHelpForm;
+
+TEditForm* ActiveEditor() {
+    return FrameForm ? FrameForm->ActiveEditor() : nullptr;
+}
+
+namespace {
+
+// A small button picture with a short text, for buttons without a stock icon.
+QIcon textIcon(const QString& text) {
+    QPixmap pm(28, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 60, 110), 1));
+    p.setBrush(QColor(225, 232, 245));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 27, 23), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(text.size() > 2 ? 9 : 11);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return QIcon(pm);
+}
+
+struct ButtonDef {
+    const char* name;
+    const char* hint;
+    bool shown;
+    bool enabled;
+    const char* label;  // picture text
+};
+
+// Speed bar, left to right, with its start state.
+const ButtonDef kSpeedBar[] = {
+    {"FileNew", "New File", true, true, ""},
+    {"FileOpen", "Open File", true, true, ""},
+    {"FileSave", "Save", false, false, ""},
+    {"Undo", "Undo", false, false, "Un"},
+    {"PrintSetup", "Printer Set Up", false, true, "PS"},
+    {"Print", "Print", false, true, "Pr"},
+    {"Cut", "Cut", false, false, "Cut"},
+    {"Copy", "Copy", false, false, "Cpy"},
+    {"Paste", "Paste", false, false, "Pst"},
+    {"Find", "Find", false, true, "Fnd"},
+    {"Replace", "Replace", false, true, "Rpl"},
+    {"ColorView", "B&W or Color Code", false, false, "BW"},
+    {"RemoveLines", "Erase Empty Lines", false, true, "EL"},
+    {"DXF", "DXF File Window", false, true, "DXF"},
+    {"SendDXF", "Send To DXF Window", false, false, ">DX"},
+    {"SpeedButton1", "Trace", false, true, "Tr"},
+    {"Trace", "Trace", false, true, "Tr"},
+    {"Calculator", "Calculator", true, true, "Clc"},
+    {"SpedFeedCalc", "Speed & Feed Calculator", false, true, "S/F"},
+    {"DownLoad", "DownLoad", true, true, "DL"},
+    {"Upload", "UpLoad", false, true, "UL"},
+};
+
+// The speed-bar buttons an editor window shows (and the last one hides).
+const char* const kEditorButtons[] = {"FileSave", "Cut", "SpedFeedCalc", "Copy", "Paste", "Find",
+                                      "Replace", "Undo", "Trace", "RemoveLines", "PrintSetup", "Print",
+                                      "Upload", "DXF", "SendDXF"};
+
+struct ToolDef {
+    const char* name;
+    const char* hint;
+    const char* handler;
+    const char* label;
+};
+
+// Cycle tool bar, top to bottom.
+const ToolDef kToolBar[] = {
+    {"BoltCircleBtn", "Bolt Holes Circle", "BoltCircle1Click", "BC"},
+    {"OnCircleBtn", "Bolt Holes Arc", "OnCircle1Click", "BA"},
+    {"GridXYBtn", "Holes GridXY", "GridXY1Click", "GXY"},
+    {"GridYXBtn", "Holes GridYX", "GridYX1Click", "GYX"},
+    {"OnRectBtn", "Holes OnRectangle", "OnRectangle1Click", "HR"},
+    {"LineAtAngleBtn", "Bolt Holes Line", "LineAtAngle1Click", "HL"},
+    {"ODCircleBtn", "Mill OD Circle", "ODCircle1Click", "OD"},
+    {"IDCircleBtn", "Mill ID Circle", "IDCircle1Click", "ID"},
+    {"FullSlotBtn", "Mill Full Slot", "FullSlot1Click", "FS"},
+    {"SlotContourBtn", "Mill Contour of Slot", "ContourSlot1Click", "CS"},
+    {"FaceXBtn", "Mill Face in X Direction", "Xdir1Click", "FX"},
+    {"FaceYBtn", "Mill Face In Y Dir", "Ydir1Click", "FY"},
+    {"ZigZagXBtn", "Mill Face Pocket ZigZag X Dir", "ZigZagXdir1Click", "ZX"},
+    {"ZigZagYBtn", "Mill Face Pocket ZigZag Y Dir", "ZigZagYdir1Click", "ZY"},
+    {"SpiralXBtn", "Mill Pocket Spiral In X Dir", "SpiralXdir1Click", "SX"},
+    {"SpiralYBtn", "Mill Pocket Spiral In Y Dir", "SpiralYdir1Click", "SY"},
+    {"RoundInXBtn", "Round Milling Inside in X Dir", "Xdir2Click", "RX"},
+    {"RoundInYBtn", "", "Ydir2Click", "RY"},
+    {"RoundOutBtn", "Round Milling Outside", "OutSide1Click", "RO"},
+    {"Reverse", "Reverse Order", "Reverse1Click", "Rev"},
+    {"MirrorXBtn", "Mirror X", "MirrorX1Click", "MX"},
+    {"MirrorYBtn", "Mirror Y", "MirrorY1Click", "MY"},
+    {"RotateBtn", "Rotate", "Rotate1Click", "Rot"},
+    {"MoveBtn", "Move", "Transfer1Click", "Mov"},
+};
+
+}  // namespace
+
+TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
+    FrameForm = this;
+    setObjectName("FrameForm");
+    setWindowTitle(QStringLiteral("Quillmark"));
+    korv::registerCursors();
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName("MDIArea");
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { mergeMenus(); });
+
+    buildMenus();
+    buildSpeedBar();
+    buildToolBar();
+    buildStatusBar();
+    FormCreate();
+    setWindowState(Qt::WindowMaximized);
+}
+
+TFrameForm::~TFrameForm() {
+    if (FrameForm == this)
+        FrameForm = nullptr;
+}
+
+QString TFrameForm::registryPath() const {
+    return m_registry ? m_registry->filePath() : QString();
+}
+
+void TFrameForm::FormCreate() {
+    Settings.FirstActivationDone = false;
+    Settings.NumEditBusy = false;
+    m_registry = std::make_unique<korv::Registry>();
+    m_registry->OpenKey(korv::Registry::kSetUpKey, true);
+    setAcceptDrops(true);
+    Settings.CommPortHandle = 0;
+    korv::loadSettings(*m_registry, Settings);
+    buildEditorFont();
+    korv::loadMacros(Settings);
+    Settings.CalcPointsOpen = false;
+    GcodeHelpForm = nullptr;
+}
+
+void TFrameForm::buildEditorFont() {
+    QFont f = QApplication::font();
+    QColor color = QApplication::palette().color(QPalette::Text);
+    const korv::EditorFontSpec& spec = Settings.EditorFontObject;
+    if (spec.built) {
+        f.setBold(spec.style & korv::fsBold);
+        f.setItalic(spec.style & korv::fsItalic);
+        f.setUnderline(spec.style & korv::fsUnderline);
+        f.setStrikeOut(spec.style & korv::fsStrikeOut);
+        // A first run stores an empty name and size 0: the default face and size stay.
+        if (!spec.name.isEmpty())
+            f.setFamily(spec.name);
+        color = korv::colorFromTColor(spec.color);
+        if (spec.size > 0)
+            f.setPointSize(spec.size);
+    }
+    EditorFontObject = f;
+    EditorFontColor = color;
+}
+
+void TFrameForm::buildMenus() {
+    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
+    m_fileMenu->setObjectName("File1");
+    auto* a = m_fileMenu->addAction(QStringLiteral("&New"), this, &TFrameForm::New1Click);
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    a->setObjectName("New1");
+    a = m_fileMenu->addAction(QStringLiteral("&Open"), this, &TFrameForm::Open1Click);
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    a->setObjectName("Open1");
+    m_fileMenu->addAction(QStringLiteral("Download"), this, &TFrameForm::DownLoad1Click)->setObjectName("DownLoad1");
+    m_topSeparator = m_fileMenu->addSeparator();
+    m_topSeparator->setObjectName("TopSeparator");
+    m_botSeparator = m_fileMenu->addSeparator();
+    m_botSeparator->setObjectName("BotSeparator");
+    m_fileMenu->addAction(QStringLiteral("Options"), this, &TFrameForm::Options1Click)->setObjectName("Options1");
+    m_fileMenu->addAction(QStringLiteral("E&xit"), this, &TFrameForm::Exit1Click)->setObjectName("Exit1");
+
+    m_windowMenu = new QMenu(QStringLiteral("&Window"), this);
+    m_windowMenu->setObjectName("Window1");
+    m_windowMenu->addAction(QStringLiteral("Tile Vertically"), this, &TFrameForm::TileVertically1Click)
+        ->setObjectName("TileVertically1");
+    m_windowMenu->addAction(QStringLiteral("&Tile Horizontally"), this, &TFrameForm::Tile1Click)
+        ->setObjectName("Tile1");
+    m_windowMenu->addAction(QStringLiteral("&Cascade"), this, &TFrameForm::Cascade1Click)->setObjectName("Cascade1");
+    m_windowMenu->addAction(QStringLiteral("&Arrange icons"), this, &TFrameForm::Arrangeicons1Click)
+        ->setObjectName("Arrangeicons1");
+    m_windowListSeparator = m_windowMenu->addSeparator();
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &TFrameForm::fillWindowMenu);
+
+    m_aboutAction = new QAction(QStringLiteral("About"), this);
+    m_aboutAction->setObjectName("About1");
+    connect(m_aboutAction, &QAction::triggered, this, &TFrameForm::About1Click);
+    mergeMenus();
+}
+
+void TFrameForm::fillWindowMenu() {
+    // The window list after the separator: one checkable item per editor window.
+    const QList<QAction*> acts = m_windowMenu->actions();
+    const int sep = acts.indexOf(m_windowListSeparator);
+    for (int i = acts.size() - 1; i > sep; --i) {
+        m_windowMenu->removeAction(acts[i]);
+        acts[i]->deleteLater();
+    }
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
+    m_windowListSeparator->setVisible(!subs.isEmpty());
+    int n = 1;
+    for (QMdiSubWindow* sub : subs) {
+        QString caption = sub->windowTitle();
+        QAction* a = m_windowMenu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(caption) : caption);
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->currentSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                m_mdi->setActiveSubWindow(sub);
+        });
+        ++n;
+    }
+}
+
+void TFrameForm::mergeMenus() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    TEditForm* ed = ActiveEditor();
+    QList<QPair<int, QMenu*>> editorMenus;
+    if (ed)
+        editorMenus = ed->menus();
+    auto editorGroup = [&](int g) {
+        QList<QMenu*> r;
+        for (auto& p : editorMenus)
+            if (p.first == g)
+                r << p.second;
+        return r;
+    };
+    const QList<QMenu*> file = editorGroup(0);
+    if (file.isEmpty())
+        bar->addMenu(m_fileMenu);
+    else
+        for (QMenu* m : file)
+            bar->addMenu(m);
+    for (QMenu* m : editorGroup(1))
+        bar->addMenu(m);
+    bar->addMenu(m_windowMenu);
+    const QList<QMenu*> help = editorGroup(9);
+    if (help.isEmpty())
+        bar->addAction(m_aboutAction);
+    else
+        for (QMenu* m : help)
+            bar->addMenu(m);
+}
+
+void TFrameForm::buildSpeedBar() {
+    m_speedBar = addToolBar(QStringLiteral("SpeedBar"));
+    m_speedBar->setObjectName("SpeedBar");
+    m_speedBar->setMovable(false);
+    m_speedBar->setIconSize(QSize(28, 24));
+    QStyle* st = style();
+    for (const ButtonDef& b : kSpeedBar) {
+        const QString name = QLatin1String(b.name);
+        QIcon icon;
+        if (name == "FileNew")
+            icon = st->standardIcon(QStyle::SP_FileIcon);
+        else if (name == "FileOpen")
+            icon = st->standardIcon(QStyle::SP_DialogOpenButton);
+        else if (name == "FileSave")
+            icon = st->standardIcon(QStyle::SP_DialogSaveButton);
+        else
+            icon = textIcon(QLatin1String(b.label));
+        QAction* a = m_speedBar->addAction(icon, QString::fromUtf8(b.hint));
+        a->setObjectName(name);
+        a->setToolTip(QString::fromUtf8(b.hint).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        a->setStatusTip(a->toolTip());
+        a->setVisible(b.shown);
+        a->setEnabled(b.enabled);
+        m_buttons.insert(name, a);
+    }
+    auto on = [this](const char* n, auto fn) { connect(m_buttons.value(n), &QAction::triggered, this, fn); };
+    on("FileNew", &TFrameForm::New1Click);
+    on("FileOpen", &TFrameForm::Open1Click);
+    on("FileSave", [this] { forward("Save1Click"); });
+    on("Undo", [this] { forward("Undo1Click"); });
+    on("PrintSetup", [this] { forward("PrintSetup1Click"); });
+    on("Print", [this] { forward("Print1Click"); });
+    on("Cut", [this] { forward("Cut1Click"); });
+    on("Copy", [this] { forward("Copy1Click"); });
+    on("Paste", [this] { forward("Paste1Click"); });
+    on("Find", [this] { forward("Find1Click"); });
+    on("Replace", [this] { forward("Replace1Click"); });
+    on("ColorView", &TFrameForm::ColorViewClick);
+    on("RemoveLines", [this] { forward("RemoveEmptyLines1Click"); });
+    on("DXF", [this] { forward("DXFFile1Click"); });
+    on("SendDXF", [this] { forward("TransferToDXFWindow1Click"); });
+    on("SpeedButton1", [this] { forward("TraceClick"); });
+    on("Trace", [this] { forward("TraceClick"); });
+    on("Calculator", &TFrameForm::CalculatorClick);
+    on("SpedFeedCalc", &TFrameForm::SpedFeedCalcClick);
+    on("DownLoad", &TFrameForm::DownLoad1Click);
+    on("Upload", [this] { forward("Upload1Click"); });
+}
+
+void TFrameForm::buildToolBar() {
+    m_toolBar = new QToolBar(QStringLiteral("ToolBar1"), this);
+    m_toolBar->setObjectName("ToolBar1");
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(28, 24));
+    addToolBar(Qt::LeftToolBarArea, m_toolBar);
+    for (const ToolDef& t : kToolBar) {
+        const QString name = QLatin1String(t.name);
+        QAction* a = m_toolBar->addAction(textIcon(QLatin1String(t.label)), QString::fromUtf8(t.hint));
+        a->setObjectName(name);
+        // The inside round milling in Y has no hint of its own; the panel's shows.
+        a->setToolTip(*t.hint ? QString::fromUtf8(t.hint) : QStringLiteral("Round Milling Inside in Y Dir"));
+        a->setEnabled(false);
+        const char* handler = t.handler;
+        connect(a, &QAction::triggered, this, [this, handler] { forward(handler); });
+        m_buttons.insert(name, a);
+    }
+    m_toolBar->hide();
+}
+
+void TFrameForm::buildStatusBar() {
+    static const int widths[4] = {140, 120, 100, 200};
+    static const char* const texts[4] = {"LnPos", "LineCount", "Char#:", "Char Position in File :"};
+    QStatusBar* sb = statusBar();
+    sb->setObjectName("StatusBar1");
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(QLatin1String(texts[i]), sb);
+        m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        m_panels[i]->setFixedWidth(widths[i]);
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        sb->addWidget(m_panels[i]);
+    }
+}
+
+void TFrameForm::setStatusPanel(int i, const QString& text) {
+    if (i >= 0 && i < 4)
+        m_panels[i]->setText(text);
+}
+
+QAction* TFrameForm::button(const QString& name) const {
+    return m_buttons.value(name);
+}
+
+TEditForm* TFrameForm::ActiveEditor() const {
+    QMdiSubWindow* sub = m_mdi->currentSubWindow();
+    if (!sub)
+        sub = m_mdi->activeSubWindow();
+    return sub ? qobject_cast<TEditForm*>(sub->widget()) : nullptr;
+}
+
+QList<TEditForm*> TFrameForm::editors() const {
+    QList<TEditForm*> r;
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (auto* e = qobject_cast<TEditForm*>(s->widget()))
+            r << e;
+    return r;
+}
+
+void TFrameForm::forward(const char* editorHandler) {
+    TEditForm* ed = ActiveEditor();
+    if (!ed)
+        return;
+    QMetaObject::invokeMethod(ed, editorHandler, Qt::DirectConnection);
+}
+
+TEditForm* TFrameForm::createEditor() {
+    auto* ed = new TEditForm;
+    EditForm = ed;
+    QMdiSubWindow* sub = m_mdi->addSubWindow(ed);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    connect(ed, &TEditForm::windowTitleChanged, sub, &QMdiSubWindow::setWindowTitle);
+    connect(sub, &QObject::destroyed, this, [this] {
+        // The last editor window gone: hide the editor buttons and the tool bar.
+        if (editors().isEmpty() && !m_closing) {
+            showEditorButtons(false);
+            UpdateRecentMenu();
+        }
+        mergeMenus();
+        emit editorsChanged();
+    });
+    sub->showMaximized();
+    m_mdi->setActiveSubWindow(sub);
+    mergeMenus();
+    emit editorsChanged();
+    return ed;
+}
+
+void TFrameForm::showEditorButtons(bool shown) {
+    for (const char* n : kEditorButtons)
+        if (QAction* a = m_buttons.value(n))
+            a->setVisible(shown);
+    if (!shown)
+        m_buttons.value("ColorView")->setVisible(false);
+    m_toolBar->setVisible(shown);
+}
+
+void TFrameForm::OpenInNewEditor(const QString& path) {
+    TEditForm* ed = createEditor();
+    ed->LoadFile(path);
+}
+
+void TFrameForm::WMDropFiles(const QStringList& names) {
+    for (const QString& name : names) {
+        const QString tail = name.toUpper().right(4);
+        if (tail == QLatin1String(".EXE") || tail == QLatin1String(".COM"))
+            continue;
+        korv::guarded([&] { OpenInNewEditor(name); });
+    }
+}
+
+void TFrameForm::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void TFrameForm::dropEvent(QDropEvent* e) {
+    QStringList names;
+    for (const QUrl& u : e->mimeData()->urls())
+        if (u.isLocalFile())
+            names << u.toLocalFile();
+    e->acceptProposedAction();
+    WMDropFiles(names);
+}
+
+void TFrameForm::CloseAllEditors() {
+    for (TEditForm* ed : editors())
+        if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(ed->parentWidget()))
+            sub->close();
+    showEditorButtons(false);
+    UpdateRecentMenu();
+}
+
+void TFrameForm::UpdateCycleButtons() {
+    static const char* const names[] = {
+        "MirrorXBtn",  "MirrorYBtn",  "RotateBtn",      "MoveBtn",  "LineAtAngleBtn", "GridXYBtn",
+        "GridYXBtn",   "OnRectBtn",   "BoltCircleBtn",  "OnCircleBtn", "ODCircleBtn", "IDCircleBtn",
+        "FullSlotBtn", "SlotContourBtn", "FaceXBtn",    "FaceYBtn", "ZigZagXBtn",     "ZigZagYBtn",
+        "SpiralXBtn",  "SpiralYBtn",  "RoundInXBtn",    "RoundInYBtn", "RoundOutBtn"};
+    TEditForm* ed = ActiveEditor();
+    if (!ed)
+        return;
+    for (const char* n : names)
+        m_buttons.value(n)->setEnabled(!ed->CyclePanelOpen);
+}
+
+void TFrameForm::UpdateRecentMenu() {
+    const QList<QAction*> acts = m_fileMenu->actions();
+    const int first = acts.indexOf(m_topSeparator) + 1;
+    const int existing = acts.indexOf(m_botSeparator) - first;
+    const QStringList& history = Settings.RecentHistory;
+    for (int i = 0; i < history.size(); ++i) {
+        const QString caption = QStringLiteral("&%1. %2").arg(i + 1).arg(history[i]);
+        if (i < existing) {
+            acts[first + i]->setText(caption);
+            acts[first + i]->setData(history[i]);
+        } else {
+            auto* a = new QAction(caption, m_fileMenu);
+            a->setData(history[i]);
+            connect(a, &QAction::triggered, this, [this, a] { RecentFileClick(a->data().toString()); });
+            m_fileMenu->insertAction(m_botSeparator, a);
+        }
+    }
+    for (int i = existing - 1; i >= history.size(); --i) {
+        QAction* a = acts[first + i];
+        m_fileMenu->removeAction(a);
+        a->deleteLater();
+    }
+}
+
+void TFrameForm::RecentFileClick(const QString& path) {
+    OpenInNewEditor(path);
+}
+
+void TFrameForm::New1Click() {
+    createEditor();
+}
+
+void TFrameForm::Open1Click() {
+    korv::OpenFileRequest req;
+    req.title = QStringLiteral("Open");
+    req.dir = Settings.OpenDialogDir;
+    req.filter = QStringLiteral(
+        "CNC Programs (*.prg,*.min,*.sub)|*.prg;*.min;*.sub|Rtf File (*.rtf)|*.rtf|All files (*.*)|*.*");
+    req.multiple = true;
+    req.readOnly = Settings.OpenReadOnly;
+    const QStringList files = korv::dialogs().openFiles(this, req);
+    Settings.OpenReadOnly = req.readOnly;
+    for (const QString& f : files)
+        OpenInNewEditor(f);
+}
+
+void TFrameForm::Exit1Click() {
+    close();
+}
+
+// Tiling: vertical puts the windows side by side, horizontal one above another.
+static void tile(QMdiArea* mdi, bool sideBySide) {
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* s : mdi->subWindowList())
+        if (!s->isMinimized() && s->isVisible())
+            subs << s;
+    if (subs.isEmpty())
+        return;
+    const QRect area = mdi->viewport()->rect();
+    const int n = subs.size();
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = subs[i];
+        s->showNormal();
+        QRect r;
+        if (sideBySide) {
+            const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
+            r = QRect(x0, 0, x1 - x0, area.height());
+        } else {
+            const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
+            r = QRect(0, y0, area.width(), y1 - y0);
+        }
+        s->setGeometry(r);
+    }
+}
+
+void TFrameForm::TileVertically1Click() {
+    tile(m_mdi, true);
+}
+
+void TFrameForm::Tile1Click() {
+    tile(m_mdi, false);
+}
+
+void TFrameForm::Cascade1Click() {
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (s->isMaximized())
+            s->showNormal();
+    m_mdi->cascadeSubWindows();
+}
+
+void TFrameForm::Arrangeicons1Click() {
+    // Minimised windows line up along the bottom of the area.
+    const QRect area = m_mdi->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (s->isMinimized()) {
+            const QSize sz = s->size();
+            s->move(x, area.height() - sz.height());
+            x += sz.width();
+        }
+}
+
+void TFrameForm::ColorViewClick() {
+    forward("ColorViewClick");
+}
+
+void TFrameForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        UpdateRecentMenu();
+        if (!GcodeHelpForm)
+            GcodeHelpForm = new TGcodeHelpForm(this);
+    }
+}
+
+bool TFrameForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TFrameForm::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+}
+
+void TFrameForm::FormActivate() {
+    korv::setHelpFile(korv::defaultHelpFile());
+    m_speedBar->setFocus();
+    if (!Settings.FirstActivationDone) {
+        Settings.FirstActivationDone = true;
+        korv::guarded([this] { ProcessCommandLine(); });
+    }
+}
+
+bool TFrameForm::saveAllSettings() {
+    bool ok = true;
+    try {
+        korv::saveSettings(*m_registry, Settings);
+        m_registry->CloseKey();
+    } catch (const std::exception& e) {
+        // Reported once; the program still closes and the speed keys are still saved.
+        ok = false;
+        korv::showMessage(this,
+                          korv::messageOf(e) + QStringLiteral("\n\nThe settings could not be saved to ") +
+                              m_registry->filePath() + QStringLiteral("."),
+                          QStringLiteral("Quillmark"), QMessageBox::Warning);
+    }
+    if (Settings.MacroModified)
+        korv::guarded([this] { korv::saveMacros(Settings); });
+    return ok;
+}
+
+void TFrameForm::closeEvent(QCloseEvent* e) {
+    // The editor windows are asked first; one that stays open stops the close.
+    for (TEditForm* ed : editors()) {
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(ed->parentWidget());
+        if (sub && !sub->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    m_closing = true;
+    saveAllSettings();
+    if (GcodeHelpForm)
+        GcodeHelpForm->close();
+    e->accept();
+}

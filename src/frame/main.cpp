@@ -1,0 +1,20 @@
+// Entry of the editor program.
+#include "frame/Main.h"
+#include "platform/application.h"
+#include "platform/errorhandler.h"
+
+int main(int argc, char** argv) {
+    korv::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+    QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    TFrameForm* frame = nullptr;
+    if (!korv::guarded([&] {
+            frame = new TFrameForm;
+            frame->CommandLine = QApplication::arguments().mid(1);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            frame->showMaximized();
+        }))
+        return 1;
+    return app.exec();
+}

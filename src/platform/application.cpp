@@ -1,0 +1,20 @@
+#include "platform/application.h"
+
+#include "platform/errorhandler.h"
+
+namespace korv {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        handleException(e);
+    } catch (...) {
+        handleError(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+}  // namespace korv

@@ -1,0 +1,22 @@
+#pragma once
+// Help: the program's help file and its topics by context number, shown in our own
+// help viewer. The help file is a text file of ours: "[number] Title" headers, each
+// followed by the topic's text.
+#include <QString>
+
+namespace korv {
+
+// "\HELP\KORVAID.HLP" under the Windows folder is, here, resources/help/KORVAID.HLP.
+QString defaultHelpFile();
+void setHelpFile(const QString& path);
+QString helpFile();
+
+// The title and text of a topic; false when the file has no such topic.
+bool helpTopic(int context, QString* title, QString* text);
+
+// Shows the topic of the context number (or "no help for this topic").
+void showHelp(int context);
+// Shows the contents (all topics) or the search page.
+void showHelpContents();
+
+}  // namespace korv
