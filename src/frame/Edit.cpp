@@ -136,9 +136,7 @@ void TEditForm::CloseAll1Click() {}
 void TEditForm::PrintSetup1Click() {}
 void TEditForm::Print1Click() {}
 void TEditForm::Upload1Click() {}
-void TEditForm::OptionsClick() {}
 void TEditForm::Edit1Click() {}
-void TEditForm::ShowGCodeHelp1Click() {}
 void TEditForm::Undo1Click() {}
 void TEditForm::Find1Click() {}
 void TEditForm::Replace1Click() {}
@@ -154,14 +152,11 @@ void TEditForm::PointsClick() {}
 void TEditForm::Tools1Click() {}
 void TEditForm::TransferToDXFWindow1Click() {}
 void TEditForm::DXFFile1Click() {}
-void TEditForm::Calculator1Click() {}
 void TEditForm::FeedSpeedCalc1Click() {}
 void TEditForm::Engraving1Click() {}
-void TEditForm::TraceClick() {}
 void TEditForm::RemoveEmptyLines1Click() {}
 void TEditForm::ColorViewClick() {}
 void TEditForm::Content1Click() {}
 void TEditForm::SearchonHelp1Click() {}
 void TEditForm::HowToonWEB1Click() {}
 void TEditForm::KorvaneonWEB1Click() {}
-void TEditForm::About1Click() {}

@@ -9,3 +9,4 @@ void TEditForm::Rotate1Click() {}
 void TEditForm::Reverse1Click() {}
 void TEditForm::Transfer1Click() {}
 void TEditForm::Macros1Click() {}
+void TEditForm::ShowGCodeHelp1Click() {}

@@ -16,8 +16,3 @@ void TFrameForm::SpedFeedCalcClick() {
     notAvailable(this, QStringLiteral("The Speed Feed Calculator"));
 }
 
-void TFrameForm::Options1Click() {}
-
-void TFrameForm::CalculatorClick() {}
-
-void TFrameForm::About1Click() {}

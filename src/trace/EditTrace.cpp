@@ -1,0 +1,4 @@
+// The editor window's Trace command.
+#include "frame/Edit.h"
+
+void TEditForm::TraceClick() {}
