@@ -1,6 +1,7 @@
 #include "core/calcexpr.h"
 
 #include "core/fpu.h"
+#include "core/gcodetext.h"
 
 #include <cfloat>
 #include <charconv>
@@ -28,20 +29,6 @@ bool isOperator(QChar c) {
 
 bool startsToken(QChar c) {
     return isDigit(c) || c == QLatin1Char('.') || c.isLetter() || isOperator(c);
-}
-
-// A run of digits and points as the class library's text-to-float conversion
-// reads it: at least one digit and at most one point.
-long double toNumber(const QString& run) {
-    const std::string s = run.toStdString();
-    const auto points = std::count(s.begin(), s.end(), '.');
-    long double v = 0;
-    if (points <= 1 && points < static_cast<long>(s.size())) {
-        auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-        if (r.ec == std::errc() && r.ptr == s.data() + s.size())
-            return v;
-    }
-    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(run));
 }
 
 // The value written with 15 significant digits and read back.
@@ -88,8 +75,11 @@ int ExpressionEvaluator::Tokenize(const QString& text) {
             int e = i;
             while (e + 1 < n && (isDigit(text[e + 1]) || text[e + 1] == QLatin1Char('.')))
                 ++e;
+            const QString run = text.mid(i, e - i + 1);
+            if (run == QLatin1String("."))
+                throw ConvertError(QStringLiteral("'.' is not a valid floating point value"));
             t.kind = 'N';
-            t.value = store(toNumber(text.mid(i, e - i + 1)));
+            t.value = store(StrToFloat(run));
             i = e;
         } else if (c.isLetter()) {
             int e = i;
@@ -249,6 +239,14 @@ float ExpressionEvaluator::calculate(const QString& text) {
     if (!r.valid)
         throw ExpressionError();
     return r.value;
+}
+
+}  // namespace korv
+
+namespace korv {
+
+QString formatCalcResult(const QString& pattern, float value) {
+    return FormatFloat(pattern, value);
 }
 
 }  // namespace korv
