@@ -1,15 +1,9 @@
 // The cycles' worked examples, line for line, and the frame's rules.
 #include "cycles/CycleFrame.h"
 
+#include "support/qtprint.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace korv::cycles;
 
