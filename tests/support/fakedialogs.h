@@ -2,6 +2,7 @@
 // Scripted dialogs for tests: answers are queued before the action, and every
 // message shown is recorded. Installed for the lifetime of the object.
 #include "platform/dialogs.h"
+#include "support/qtprint.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,6 +1,8 @@
 #pragma once
 // A temporary settings store and folders for one test: KORVANE_REGISTRY points at
 // an empty store file inside a temporary folder for the object's lifetime.
+#include "support/qtprint.h"
+
 #include <QString>
 #include <QTemporaryDir>
 

@@ -1,0 +1,85 @@
+#pragma once
+// Program text: blocks, words, value texts, conversions and number patterns.
+//
+// A line of program text is a block; a block is a left-to-right run of words; a
+// word is an upper-case address letter the reader knows, followed at once by the
+// longest run of the reader's value characters. An empty value stands for a word
+// that is not given and reads as "9999" (NotGivenValue), so a value equal to 9999
+// is treated as not given everywhere.
+//
+// Scanning: at a known letter the value is read and the scan goes on after it; '('
+// ends the block (')' is never looked for); '/' ends it only where block skip is on;
+// every other character is passed over by itself.
+#include "core/fpu.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace korv {
+
+inline constexpr int NotGivenValue = 9999;
+inline const QString kNotGivenText = QStringLiteral("9999");
+
+// Which characters make a value.
+enum class ValueChars {
+    Backplot,  // '0'-'9', blank, '+', '-', '.'; trailing blanks dropped
+    Program,   // '0'-'9', '-', '.' (transformations, start point)
+};
+
+// Reads the value text of the word whose letter stands at the 1-based position.
+// Leaves position on the last character taken (on the letter when the value is
+// empty), so a caller's scan resumes after the value. Empty values give "9999".
+QString ReadWordValue(const QString& line, int& position, ValueChars chars = ValueChars::Backplot);
+
+struct GCodeWord {
+    QChar letter;
+    QString value;  // "9999" when empty
+    int position;   // 1-based position of the letter
+};
+
+// Every word of a block whose letter is in letters, in order. blockSkip: '/' ends
+// the block like '('.
+QList<GCodeWord> ScanBlock(const QString& line, const QString& letters, ValueChars chars, bool blockSkip);
+
+// Splits a text into its lines (GCodeBlock): CR LF, a lone CR or a lone LF ends a
+// line; a final line break adds no empty line.
+QStringList SplitBlocks(const QString& text);
+
+// Text to number, with '.' as the decimal point whatever the locale. Leading and
+// trailing blanks are allowed; an optional sign, digits and at most one point make
+// a number (".5", "5." and "." are numbers). Throws ConvertError
+// "'%s' is not a valid floating point value".
+Extended StrToFloat(const QString& text);
+bool TryStrToFloat(const QString& text, Extended* value);
+
+// Text to integer: leading blanks and one sign, then digits. Throws ConvertError
+// "'%s' is not a valid integer value".
+int StrToInt(const QString& text);
+bool TryStrToInt(const QString& text, int* value);
+
+// A number pattern: '0' a digit always written, '#' a digit written only when it
+// is not a trailing zero of the fraction, '.' the decimal point. Rounds halves
+// away from zero (on the value's 18 significant decimal digits), never writes
+// "-0.0", writes the point only when a fraction digit follows it ("0000." writes
+// 10 as "0010").
+QString FormatFloat(const QString& pattern, Extended value);
+
+// A coordinate in the given program number pattern ("0.0##" metric, "0.0###" inch).
+// Long numbers are written in full.
+inline QString FormatCoordinate(Extended value, const QString& pattern) {
+    return FormatFloat(pattern, value);
+}
+
+// The general format: the shortest text of at most 15 significant digits; fixed
+// notation unless the value needs more than 15 digits before the point or is
+// smaller than 0.00001 ("1E20", "1.5E-7").
+QString FloatToStr(Extended value);
+
+// The program number pattern of the "ProgFormat" setting: 0 metric "0.0##",
+// anything else inch "0.0###".
+inline QString programNumberFormat(int progFormat) {
+    return progFormat != 0 ? QStringLiteral("0.0###") : QStringLiteral("0.0##");
+}
+
+}  // namespace korv
