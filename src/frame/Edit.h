@@ -9,13 +9,14 @@
 #include <QList>
 #include <QMenu>
 #include <QPair>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 class QProgressBar;
-class QPlainTextEdit;
+
 class QTextDocument;
 class QTextCursor;
 class QAction;
