@@ -150,6 +150,10 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrameForm::~TFrameForm() {
+    // The sub-windows die with the MDI area after this body: they must not call back.
+    for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())
+        disconnect(sub, nullptr, this, nullptr);
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (FrameForm == this)
         FrameForm = nullptr;
 }
