@@ -49,6 +49,11 @@ public:
     QString MacroSection;
     QString PromptAnswer;
 
+    // ---- Command-line marks (CommandLine.cpp, EditTrace.cpp) ------------------
+    // The window's Tag: 0, or what the command line opened it for.
+    enum { emSendAndQuit = 300, emTraceAndQuit = 305 };
+    int Tag = 0;
+
 public slots:
     // Documents.
     void New1Click();
