@@ -133,6 +133,8 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("FrameForm");
     setWindowTitle(QStringLiteral("Quillmark"));
     korv::registerCursors();
+    korv::setHelpContext(this, 63);
+    korv::installHelpKey(this);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName("MDIArea");
@@ -150,6 +152,10 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrameForm::~TFrameForm() {
+    // The sub-windows die with the MDI area after this body: they must not call back.
+    for (QMdiSubWindow* sub : m_mdi->findChildren<QMdiSubWindow*>())
+        disconnect(sub, nullptr, this, nullptr);
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (FrameForm == this)
         FrameForm = nullptr;
 }
@@ -286,6 +292,7 @@ void TFrameForm::buildSpeedBar() {
     m_speedBar = addToolBar(QStringLiteral("SpeedBar"));
     m_speedBar->setObjectName("SpeedBar");
     m_speedBar->setMovable(false);
+    korv::setHelpContext(m_speedBar, 63);
     m_speedBar->setIconSize(QSize(28, 24));
     QStyle* st = style();
     for (const ButtonDef& b : kSpeedBar) {
@@ -335,6 +342,7 @@ void TFrameForm::buildToolBar() {
     m_toolBar = new QToolBar(QStringLiteral("ToolBar1"), this);
     m_toolBar->setObjectName("ToolBar1");
     m_toolBar->setMovable(false);
+    korv::setHelpContext(m_toolBar, 63);
     m_toolBar->setIconSize(QSize(28, 24));
     addToolBar(Qt::LeftToolBarArea, m_toolBar);
     for (const ToolDef& t : kToolBar) {

@@ -1,0 +1,343 @@
+#include "core/transform.h"
+
+#include "core/gcodetext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace korv {
+
+namespace {
+
+// Truncates a whole-number value for the block numbers, refusing what no block
+// number can hold.
+long long truncNumber(Extended v) {
+    checked(v);
+    const Extended t = std::trunc(v);
+    if (std::fabs(t) > 9.0e18L)
+        throw MathError(kInvalidOp);
+    return static_cast<long long>(t);
+}
+
+// Turns the point (x, y) about (cx, cy) by the angle a (radians).
+std::pair<float, float> turnPoint(float x, float y, Extended cx, Extended cy, float a) {
+    const Extended dx = static_cast<Extended>(x) - cx;
+    const Extended dy = static_cast<Extended>(y) - cy;
+    const float r = toSingle(fsqrt(dx * dx + dy * dy));
+    if (r == 0)
+        return {x, y};
+    float phi;
+    if (std::fabs(dx - r) < 0.0002L)
+        phi = 0;
+    else if (dx + r <= 0)
+        phi = kRotationPi;
+    else
+        // r is rounded to single precision, so dx / r may stray just past 1.
+        phi = toSingle(std::acos(std::clamp(fdiv(dx, r), -1.0L, 1.0L)));
+    if (dy < 0)
+        phi = -phi;
+    const float s = toSingle(static_cast<Extended>(phi) + a);
+    const float nx = toSingle(cx + static_cast<Extended>(r) * std::cos(static_cast<Extended>(s)));
+    const float ny = toSingle(cy + static_cast<Extended>(r) * std::sin(static_cast<Extended>(s)));
+    return {nx, ny};
+}
+
+float readSingle(const QString& valueText) {
+    return toSingle(StrToFloat(valueText));
+}
+
+}  // namespace
+
+ProgramTransform::ProgramTransform(QString numberFormat) : NumberFormat(std::move(numberFormat)) {}
+
+QString ProgramTransform::ReadWordValue(const QString& line, int position, int& length) {
+    int pos = position;
+    const QString value = korv::ReadWordValue(line, pos, ValueChars::Program);
+    length = pos - position;
+    return value;
+}
+
+QString ProgramTransform::format(Extended value) const {
+    return FormatFloat(NumberFormat, value);
+}
+
+float ProgramTransform::RotationAngle(float degrees) {
+    return toSingle(((2.0L * static_cast<Extended>(kRotationPi)) * degrees) * (1.0L / 360.0L));
+}
+
+void ProgramTransform::ScanModes(const QString& line, int& mode) {
+    int i = 0;
+    while (i < line.size()) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('('))
+            break;
+        if (c == QLatin1Char('G')) {
+            int len = 0;
+            const int g = StrToInt(ReadWordValue(line, i + 1, len));
+            if (g == 0 || g == 1)
+                ArcMode = false;
+            else if (g == 2 || g == 3)
+                ArcMode = true;
+            else if (g == 90 || g == 91)
+                mode = g;
+            i += 1 + len;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how, float& currentX, float& currentY,
+                                     float value1, float value2, float angle) {
+    NPos = XPos = YPos = GPos = IPos = JPos = NotGivenValue;
+    NLen = XLen = YLen = GLen = ILen = JLen = 0;
+    const bool rotate = how == xfRotate;
+    const bool mirror = how == xfMirrorX || how == xfMirrorY;
+    int firstRemoved = -1;  // 0-based index where the first removed word began
+    float readI = 0, readJ = 0;
+
+    int i = 0;
+    while (i < line.size()) {
+        const char16_t c = line.at(i).unicode();
+        if (c == u'(')
+            break;
+        const bool known = c == u'X' || c == u'Y' || c == u'G' || ((c == u'I' || c == u'J') && ArcMode);
+        if (!known) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        const QString value = ReadWordValue(line, i + 1, len);
+        const int valueStart = i + 1;
+        switch (c) {
+        case u'X': XPos = valueStart + 1, XLen = len; break;
+        case u'Y': YPos = valueStart + 1, YLen = len; break;
+        case u'G': GPos = valueStart + 1, GLen = len; break;
+        case u'I': IPos = valueStart + 1, ILen = len; break;
+        default: JPos = valueStart + 1, JLen = len; break;
+        }
+        const int next = valueStart + len;
+        auto rewrite = [&](const QString& text) {
+            line.replace(valueStart, len, text);
+            LineChanged = true;
+            i = valueStart + text.size();
+        };
+        auto takeOut = [&] {
+            if (firstRemoved < 0)
+                firstRemoved = i;
+            line.remove(i, 1 + len);
+            LineChanged = true;
+        };
+
+        if (c == u'G') {
+            int g = StrToInt(value);
+            if (g == NotGivenValue) {
+                i = next;
+                continue;
+            }
+            if (mirror) {
+                if (g == 2 || g == 3)
+                    g = 5 - g;
+                else if (g == 41 || g == 42)
+                    g = 83 - g;
+            }
+            rewrite(QString::number(g));
+            continue;
+        }
+
+        // Words this mode leaves alone are not read as numbers.
+        const bool used = rotate || (c == u'X' && how != xfMirrorY) || (c == u'Y' && how != xfMirrorX) ||
+                          (c == u'I' && how == xfMirrorX) || (c == u'J' && how == xfMirrorY);
+        if (!used) {
+            i = next;
+            continue;
+        }
+        const float v = readSingle(value);
+        if (v == NotGivenValue) {
+            i = next;
+            continue;
+        }
+        if (rotate) {
+            switch (c) {
+            case u'X': currentX = v, FoundX = true; break;
+            case u'Y': currentY = v, FoundY = true; break;
+            case u'I': readI = v, FoundI = true; break;
+            default: readJ = v, FoundJ = true; break;
+            }
+            takeOut();
+            continue;
+        }
+        float nv = v;
+        if (c == u'I' || c == u'J') {
+            nv = toSingle(-static_cast<Extended>(v));
+        } else if (how == xfMove) {
+            if (mode == 90)
+                nv = toSingle(static_cast<Extended>(v) + (c == u'X' ? value1 : value2));
+        } else {  // a mirror, on its own axis
+            const Extended axis = c == u'X' ? value1 : value2;
+            nv = mode == 90 ? toSingle(2.0L * axis - v) : toSingle(-static_cast<Extended>(v));
+        }
+        rewrite(format(nv));
+    }
+
+    if (!rotate || !(FoundX || FoundY || FoundI || FoundJ))
+        return;
+    Extended cx = value1, cy = value2;
+    if (mode == 91) {
+        cx = cy = 0;
+        if (!FoundX)
+            currentX = 0;
+        if (!FoundY)
+            currentY = 0;
+    }
+    const auto [nx, ny] = turnPoint(currentX, currentY, cx, cy, angle);
+    QString words = QLatin1Char('X') + format(nx) + QLatin1Char('Y') + format(ny);
+    if (ArcMode && (FoundI || FoundJ)) {
+        const auto [ni, nj] = turnPoint(readI, readJ, 0, 0, angle);
+        words += QLatin1Char('I') + format(ni) + QLatin1Char('J') + format(nj);
+    }
+    line.insert(firstRemoved, words);
+    LineChanged = true;
+}
+
+void ProgramTransform::RunGeometric(QStringList& lines, TransformMode how, float value1, float value2,
+                                    float angleDegrees, const Progress& progress) {
+    ErrorLineIndex = -1;
+    const float a = how == xfRotate ? RotationAngle(angleDegrees) : 0.0f;
+    ArcMode = false;
+    int mode = 90;
+    float currentX = 0, currentY = 0;
+    const qsizetype n = lines.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (progress)
+            progress(static_cast<int>(i * 1000 / n));
+        ErrorLineIndex = static_cast<int>(i);
+        LineChanged = FoundX = FoundY = FoundI = FoundJ = false;
+        QString line = lines.at(i);
+        ScanModes(line, mode);
+        TransformLine(line, mode, how, currentX, currentY, value1, value2, a);
+        if (LineChanged)
+            lines[i] = line;
+    }
+}
+
+void ProgramTransform::RunNumbers(QStringList& lines, TransformMode how, float start, float step,
+                                  const Progress& progress) {
+    ErrorLineIndex = -1;
+    long long number = truncNumber(start);
+    const qsizetype n = lines.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (progress)
+            progress(static_cast<int>(i * 1000 / n));
+        ErrorLineIndex = static_cast<int>(i);
+        QString line = lines.at(i);
+        bool blockSkip = false;
+        NPos = NotGivenValue;
+        NLen = 0;
+        for (int j = 0; j < line.size(); ++j) {
+            const QChar c = line.at(j);
+            if (c == QLatin1Char('('))
+                break;
+            if (c == QLatin1Char('/'))
+                blockSkip = true;
+            if (c == QLatin1Char('N')) {
+                int len = 0;
+                StrToInt(ReadWordValue(line, j + 1, len));
+                NPos = j + 2;
+                NLen = len;
+                line.remove(j, 1 + len);
+                break;
+            }
+        }
+        if (how == xfRenumber) {
+            const QString word = QLatin1Char('N') + FormatFloat(QStringLiteral("0000."), static_cast<Extended>(number));
+            line.insert(blockSkip ? 1 : 0, word);
+            number = truncNumber(static_cast<Extended>(number) + step);
+        }
+        lines[i] = line;
+    }
+}
+
+void ProgramTransform::RunReverse(QStringList& lines, float startX, float startY) {
+    ErrorLineIndex = -1;
+    m_points.clear();
+    float currentX = startX, currentY = startY;
+    const qsizetype n = lines.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        ErrorLineIndex = static_cast<int>(i);
+        const QString& line = lines.at(i);
+        ReversePoint* rec = nullptr;
+        int j = 0;
+        while (j < line.size()) {
+            const QChar c = line.at(j);
+            if (c == QLatin1Char('('))
+                break;
+            if (c != QLatin1Char('X') && c != QLatin1Char('Y')) {
+                ++j;
+                continue;
+            }
+            int len = 0;
+            const float v = readSingle(ReadWordValue(line, j + 1, len));
+            if (!rec) {
+                m_points.push_back(ReversePoint{currentX, currentY, static_cast<int>(i), NotGivenValue, 0,
+                                                NotGivenValue, 0});
+                rec = &m_points.back();
+            }
+            if (c == QLatin1Char('X')) {
+                rec->X = currentX = v;
+                rec->XPos = j + 2;
+                rec->XLen = len;
+            } else {
+                rec->Y = currentY = v;
+                rec->YPos = j + 2;
+                rec->YLen = len;
+            }
+            j += 1 + len;
+        }
+    }
+
+    const size_t m = m_points.size();
+    for (size_t k = 0; k < m; ++k) {
+        const ReversePoint& r = m_points[k];
+        const ReversePoint& p = m_points[m - 1 - k];
+        ErrorLineIndex = r.Line;
+        const QString newX = p.X == NotGivenValue ? QString() : QLatin1Char('X') + format(p.X);
+        const QString newY = p.Y == NotGivenValue ? QString() : QLatin1Char('Y') + format(p.Y);
+        QString& line = lines[r.Line];
+        // Word spans: the letter (one before the value) and the value.
+        const int xAt = r.XPos - 2, yAt = r.YPos - 2;
+        if (r.XPos != NotGivenValue && r.YPos != NotGivenValue) {
+            if (xAt > yAt) {
+                line.replace(xAt, 1 + r.XLen, newX);
+                line.replace(yAt, 1 + r.YLen, newY);
+            } else {
+                line.replace(yAt, 1 + r.YLen, newY);
+                line.replace(xAt, 1 + r.XLen, newX);
+            }
+        } else if (r.XPos != NotGivenValue) {
+            line.replace(xAt, 1 + r.XLen, newX + newY);
+        } else {
+            line.replace(yAt, 1 + r.YLen, newX + newY);
+        }
+    }
+}
+
+float TransformFieldValue(QString& text, const QString& defaultText) {
+    if (text.isEmpty())
+        text = defaultText;
+    return toSingle(StrToFloat(text));
+}
+
+QStringList TransformTextLines(const QString& text) {
+    return SplitBlocks(text);
+}
+
+QString TransformResultText(const QStringList& lines, const QString& sourceText) {
+    QString out = lines.join(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && (sourceText.endsWith(QLatin1Char('\n')) || sourceText.endsWith(QLatin1Char('\r'))))
+        out += QStringLiteral("\r\n");
+    return out;
+}
+
+}  // namespace korv

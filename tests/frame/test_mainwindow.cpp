@@ -1,0 +1,250 @@
+#include "core/errors.h"
+#include "core/registry.h"
+#include "frame/Edit.h"
+#include "frame/Main.h"
+#include "platform/errorhandler.h"
+#include "support/fakedialogs.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+using korv::Registry;
+using korv::test::FakeDialogs;
+using korv::test::TestEnv;
+
+namespace {
+
+struct MainWindowTest : ::testing::Test {
+    TestEnv env;
+    FakeDialogs dialogs;
+    std::unique_ptr<TFrameForm> frame;
+
+    void start() {
+        frame = std::make_unique<TFrameForm>();
+        frame->show();
+        QTest::qWait(1);
+    }
+    void closeFrame() {
+        ASSERT_TRUE(frame->close());
+        frame.reset();
+    }
+    QStringList visibleSpeedButtons() const {
+        QStringList r;
+        for (QAction* a : frame->SpeedBar()->actions())
+            if (a->isVisible())
+                r << a->objectName();
+        return r;
+    }
+    QStringList recentCaptions() const {
+        QStringList r;
+        bool inside = false;
+        for (QAction* a : frame->fileMenu()->actions()) {
+            if (a->objectName() == "TopSeparator")
+                inside = true;
+            else if (a->objectName() == "BotSeparator")
+                break;
+            else if (inside)
+                r << a->text();
+        }
+        return r;
+    }
+    QString program(const QString& name, const QByteArray& text = "G0 X0\r\n") {
+        return env.writeFile(name, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithTheDesignStateOnAnEmptyStore) {
+    start();
+    EXPECT_EQ(frame->windowTitle(), "Quillmark");
+    EXPECT_EQ(visibleSpeedButtons(), (QStringList{"FileNew", "FileOpen", "Calculator", "DownLoad"}));
+    EXPECT_FALSE(frame->ToolBar1()->isVisible());
+    EXPECT_EQ(frame->ToolBar1()->actions().size(), 24);
+    const int widths[] = {140, 120, 100, 200};
+    const char* texts[] = {"LnPos", "LineCount", "Char#:", "Char Position in File :"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame->statusPanel(i)->width(), widths[i]);
+        EXPECT_EQ(frame->statusPanel(i)->text(), texts[i]);
+    }
+    QStringList menus;
+    for (QAction* a : frame->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Window", "About"}));
+
+    closeFrame();
+    Registry reg(env.registryFile());
+    ASSERT_TRUE(reg.OpenKey(Registry::kSetUpKey, false));
+    EXPECT_EQ(reg.GetValueNames().size(), 58);
+    EXPECT_EQ(reg.ReadString("View"), "0\r\n0\r\n0\r\n0\r\n10\r\n0\r\n0\r\n0\r\n");
+    EXPECT_EQ(reg.ReadString("GList"), "0\r\nDefault\r\n");
+    EXPECT_EQ(reg.ReadInteger("FontSize"), 0);
+    EXPECT_EQ(reg.ReadString("EditorFont"), "");
+}
+
+TEST_F(MainWindowTest, SecondRunAfterFirstRunKeepsTheDefaultFont) {
+    start();
+    const QFont defaultFont = frame->EditorFontObject;
+    closeFrame();
+    start();
+    // FontSize 0 and an empty name were stored: the default face and size stay.
+    EXPECT_EQ(frame->EditorFontObject.family(), defaultFont.family());
+    EXPECT_EQ(frame->EditorFontObject.pointSize(), defaultFont.pointSize());
+    closeFrame();
+}
+
+TEST_F(MainWindowTest, MacrosFileIsWrittenOnlyWhenChangedIntoTheFolderInForce) {
+    QDir(env.dir()).mkpath("m1");
+    QDir(env.dir()).mkpath("m2");
+    const QString m1 = env.writeFile("m1/Macros.Ini", "[DefaultF2]\r\nG0\r\n");
+    {
+        Registry reg(env.registryFile());
+        reg.OpenKey(Registry::kSetUpKey, true);
+        reg.WriteString("MachINIDir", env.dir() + "/m1");
+        reg.CloseKey();
+    }
+    start();
+    EXPECT_EQ(frame->Settings.MacroTXT, "[DefaultF2]\r\nG0\r\n");
+    QFile::remove(m1);
+    closeFrame();
+    EXPECT_FALSE(QFile::exists(m1)) << "unchanged speed keys were written";
+
+    start();
+    frame->Settings.MacroTXT = "[DefaultF4]\r\nM5\r\n";
+    frame->Settings.MacroModified = true;
+    frame->Settings.MachINIDir = env.dir() + "/m2";
+    closeFrame();
+    EXPECT_EQ(env.readFile(env.dir() + "/m2/Macros.Ini"), "[DefaultF4]\r\nM5\r\n");
+}
+
+TEST_F(MainWindowTest, AFailingSettingsWriteIsReportedOnceAndTheProgramStillCloses) {
+    QDir(env.dir()).mkpath("mach");
+    // The store file is a folder: it cannot be written.
+    QFile::remove(env.registryFile());
+    QDir(env.dir()).mkpath("registry.json");
+    start();
+    frame->Settings.MachINIDir = env.dir() + "/mach";
+    frame->Settings.MacroTXT = "[DefaultF2]\r\nG1\r\n";
+    frame->Settings.MacroModified = true;
+    closeFrame();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Failed to set data for 'RecentHistory'"));
+    EXPECT_EQ(env.readFile(env.dir() + "/mach/Macros.Ini"), "[DefaultF2]\r\nG1\r\n");
+}
+
+TEST_F(MainWindowTest, DroppedProgramsOpenInDropOrderAndExecutablesAreSkipped) {
+    start();
+    const QString a = program("a.prg"), b = program("b.prg");
+    frame->WMDropFiles({a, program("X.EXE"), b, program("c.com")});
+    const QList<TEditForm*> eds = frame->editors();
+    ASSERT_EQ(eds.size(), 2);
+    EXPECT_EQ(eds[0]->FileName, a);
+    EXPECT_EQ(eds[1]->FileName, b);
+    EXPECT_EQ(EditForm.data(), eds[1]);
+    EXPECT_TRUE(frame->ToolBar1()->isVisible());
+    EXPECT_TRUE(frame->button("FileSave")->isVisible());
+    // Closing the last editor window hides the editor buttons again.
+    for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
+        s->close();
+    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame->ToolBar1()->isVisible());
+    EXPECT_EQ(visibleSpeedButtons(), (QStringList{"FileNew", "FileOpen", "Calculator", "DownLoad"}));
+    closeFrame();
+}
+
+TEST_F(MainWindowTest, RecentFilesMenuListsTheHistoryAndOpensTheChosenPath) {
+    const QString a = program("a.prg"), b = program("b.prg");
+    {
+        Registry reg(env.registryFile());
+        reg.OpenKey(Registry::kSetUpKey, true);
+        reg.WriteString("RecentHistory", a + "\r\n" + b + "\r\n");
+        reg.CloseKey();
+    }
+    start();
+    EXPECT_EQ(recentCaptions(), (QStringList{"&1. " + a, "&2. " + b}));
+    QAction* second = nullptr;
+    for (QAction* act : frame->fileMenu()->actions())
+        if (act->text() == "&2. " + b)
+            second = act;
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    ASSERT_EQ(frame->editors().size(), 1);
+    EXPECT_EQ(frame->editors()[0]->FileName, b);
+    closeFrame();
+}
+
+TEST_F(MainWindowTest, TileCascadeAndWindowList) {
+    start();
+    frame->resize(1000, 800);
+    frame->New1Click();
+    frame->New1Click();
+    QTest::qWait(1);
+    const QList<QMdiSubWindow*> subs = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+
+    frame->TileVertically1Click();
+    EXPECT_EQ(subs[0]->geometry().top(), subs[1]->geometry().top());
+    EXPECT_LT(subs[0]->geometry().right(), subs[1]->geometry().left());
+
+    frame->Tile1Click();
+    EXPECT_EQ(subs[0]->geometry().left(), subs[1]->geometry().left());
+    EXPECT_LT(subs[0]->geometry().bottom(), subs[1]->geometry().top());
+
+    frame->Cascade1Click();
+    EXPECT_NE(subs[0]->geometry().topLeft(), subs[1]->geometry().topLeft());
+
+    // The Window menu lists both windows; choosing one activates it.
+    emit frame->windowMenu()->aboutToShow();
+    QList<QAction*> listed;
+    for (QAction* a : frame->windowMenu()->actions())
+        if (a->isCheckable())
+            listed << a;
+    ASSERT_EQ(listed.size(), 2);
+    listed[0]->trigger();
+    EXPECT_EQ(frame->mdiArea()->currentSubWindow(), subs[0]);
+    closeFrame();
+}
+
+namespace {
+struct Thrower : QObject {
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            throw korv::KorvError("Something failed");
+        return QObject::event(e);
+    }
+};
+}  // namespace
+
+TEST_F(MainWindowTest, AnExceptionInAHandlerShowsTheExceptionBoxAndTheProgramGoesOn) {
+    start();
+    Thrower t;
+    QCoreApplication::postEvent(&t, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&t, QEvent::User);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "Quillmark");
+    EXPECT_EQ(dialogs.messages[0].text, "Something failed.");
+
+    // A tool's handler takes precedence while it is pushed, and the previous
+    // handler returns when it is popped.
+    QString seen;
+    {
+        korv::ScopedErrorHandler h([&](const QString& m) { seen = m; });
+        QCoreApplication::postEvent(&t, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&t, QEvent::User);
+    }
+    EXPECT_EQ(seen, "Something failed");
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(frame->isVisible());
+    closeFrame();
+}
