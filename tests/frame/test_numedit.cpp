@@ -102,7 +102,10 @@ TEST_F(NumEditTest, EqualsSignRunsTheCalculator) {
     EXPECT_FALSE(busy);
 
     calc = [](QWidget*) -> std::optional<QString> { throw korv::MathError("Invalid floating point operation"); };
-    EXPECT_THROW(f.setText("="), korv::MathError);
+    f.blockSignals(true);
+    f.setText("=");
+    f.blockSignals(false);
+    EXPECT_THROW(korv::validateNumericField(&f, busy, calcResult, lastValid, calc), korv::MathError);
     EXPECT_FALSE(busy) << "a failing calculator does not leave the holder's fields dead";
 }
 
