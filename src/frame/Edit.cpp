@@ -377,28 +377,35 @@ void TEditForm::LoadFile(const QString& path) {
             QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
     f.close();
 
-    // The document is built off the window (in the background for big files)
-    // and then put into the control in one step.
     m_loading = true;
+    TextBeingSet = true;
     const bool wasReadOnly = Editor->isReadOnly();
     Editor->setReadOnly(true);
-    QTextDocument* doc = nullptr;
     try {
-        doc = korv::buildProgramDocument(bytes, Editor->font(), this);
+        if (korv::isRtfContent(bytes)) {
+            // Rich text is read into a document of its own (in the background
+            // for a big file), then put into the control in one step.
+            QTextDocument* doc = korv::buildRtfDocument(bytes, Editor->font());
+            // The control deletes a document it made itself; one of ours goes here.
+            QPointer<QTextDocument> old = Editor->document();
+            doc->setParent(Editor);
+            doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+            Editor->setDocument(doc);
+            if (old && old != doc && old->parent() == Editor)
+                old->deleteLater();
+        } else {
+            // Plain text goes straight into the control's document, piece by
+            // piece; the window keeps painting and the status bar shows how far
+            // it got.
+            korv::fillPlainDocument(Editor->document(), bytes);
+        }
     } catch (...) {
         m_loading = false;
+        TextBeingSet = false;
         Editor->setReadOnly(wasReadOnly);
         throw;
     }
     m_loading = false;
-    TextBeingSet = true;
-    // The control deletes a document it made itself; one of ours goes here.
-    QPointer<QTextDocument> old = Editor->document();
-    doc->setParent(Editor);
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-    Editor->setDocument(doc);
-    if (old && old != doc && old->parent() == Editor)
-        old->deleteLater();
     TextBeingSet = false;
 
     FileName = path;
@@ -418,7 +425,7 @@ void TEditForm::LoadFile(const QString& path) {
 void TEditForm::saveTo(const QString& path) {
     const bool rtf = QFileInfo(path).suffix().toUpper() == QLatin1String("RTF");
     const QByteArray bytes = rtf ? korv::writeProgramRtf(Editor->document(), Editor->palette().color(QPalette::Text))
-                                 : korv::programTextOf(Editor->document()).toLatin1();
+                                 : korv::programBytes(korv::programTextOf(Editor->document()));
     // Written to a temporary file first: a failed write leaves the old file whole.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
