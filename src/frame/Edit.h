@@ -4,6 +4,8 @@
 // files by topic: Edit.cpp (documents, editing, find and replace, status, tool
 // openers), EditCycles.cpp (the cycle panel), EditTools.cpp (transformations and
 // speed keys).
+#include "core/numfield.h"
+
 #include <QList>
 #include <QMenu>
 #include <QPair>
@@ -13,9 +15,9 @@
 
 #include <array>
 
+class QLineEdit;
 class QProgressBar;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QKeyEvent;
 namespace korv {
@@ -75,6 +77,17 @@ public:
     QString LastValidText;
     bool NumEditBusy = false;
     QString CalcResult;
+
+    // ---- Numeric fields and start point (NumEdit.cpp) -------------------------
+    // This window as the state holder of numeric fields: field is checked after a
+    // change of its text (korv::attachNumericField in frame/NumEdit.h connects a
+    // field and is the usual way in; Edit1Change below is the slot it uses). Each
+    // field keeps its own last accepted text; a lone "=" runs the calculator.
+    void NumericFieldChanged(QLineEdit* field);
+    // The start point before the caret: X and Y as written (empty when not found)
+    // and the distance mode "90" or "91".
+    void GetStartPoint(QString& x, QString& mode, QString& y) const;
+    korv::StartPoint startPoint() const;
 
     // ---- Speed keys ----------------------------------------------------------
     QString MacroSection;
@@ -159,6 +172,10 @@ public slots:
     void Reverse1Click();
     void Transfer1Click();
     void Macros1Click();
+
+    // Numeric fields (NumEdit.cpp): OnChange of a numeric edit; the sender is the
+    // field (a QLineEdit), this window the state holder.
+    void Edit1Change();
 
 signals:
     void closed(TEditForm* self);

@@ -83,6 +83,9 @@ public:
     void SpedFeedCalcClick();
     void ColorViewClick();
     void RecentFileClick(const QString& path);
+    // The main window as the state holder of numeric fields (the Options dialog's):
+    // OnChange of a numeric edit, the sender being the field (NumEdit.cpp).
+    void NumericEditChange();
 
     // Called at the first activation: handles the command line.
     void ProcessCommandLine();
