@@ -5,6 +5,7 @@
 #include "cycles/CycleFrame.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
+#include "frame/NumEdit.h"
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
@@ -185,9 +186,9 @@ void TEditForm::CreateCycleFields(int count) {
         auto* field = new QLineEdit(CyclePanel);
         field->setObjectName(QStringLiteral("CycleEdit%1").arg(k));
         field->setProperty("helpContext", kCycles[CycleIndex].helpContext);
-        field->setText(CycleParams[CycleIndex][k]);
         field->installEventFilter(CyclePanel->findChild<QObject*>("CyclePanelEvents"));
-        connect(field, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+        korv::attachNumericField(field, this);
+        field->setText(CycleParams[CycleIndex][k]);
         CycleLabels[k] = label;
         CycleEdits[k] = field;
     }
