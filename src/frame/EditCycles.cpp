@@ -15,8 +15,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -209,6 +211,8 @@ void TEditForm::OnResize1() {
     if (CyclePanel->isVisible())
         CyclePanelResized = true;
     Editor->setFixedWidth(std::max(0, l.editorWidth));
+    if (layout())
+        layout()->activate();
     CyclePanel->setGeometry(l.editorWidth, Editor->y(), l.panelWidth, Editor->height());
     if (CycleImage)
         CycleImage->setGeometry(0, 0, l.pictureSize, l.pictureSize);
@@ -290,6 +294,8 @@ void TEditForm::BitBtn2Click() {
     CyclePanel->hide();
     Editor->setMinimumWidth(0);
     Editor->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (layout())
+        layout()->activate();
     Editor->setEnabled(true);
     enableSubmenus(this, true);
     Editor->setProperty("helpContext", kEditorHelpContext);

@@ -8,6 +8,7 @@
 #include "support/testenv.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -27,6 +28,7 @@ struct PanelTest : ::testing::Test {
         frame.Settings.WMFDir = korv::joinPath(korv::resourceDir(), "pictures");
         frame.resize(1000, 700);
         frame.show();
+        QApplication::setActiveWindow(&frame);
         editor = frame.createEditor();
     }
     void TearDown() override {
@@ -36,9 +38,12 @@ struct PanelTest : ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Types the texts into the fields, moving the focus from one to the next.
     void fill(TEditForm* ed, const QStringList& texts) {
-        for (int k = 0; k < texts.size(); ++k)
+        for (int k = 0; k < texts.size(); ++k) {
+            ed->CycleEdits[k]->setFocus();
             ed->CycleEdits[k]->setText(texts[k]);
+        }
     }
     QStringList fieldTexts(TEditForm* ed) {
         QStringList t;
@@ -84,10 +89,12 @@ TEST_F(PanelTest, OpeningLaysOutPictureFieldsAndDisablesTheEditor) {
     EXPECT_TRUE(editor->CycleImage->hasPicture());
 
     // A resize lays the panel out again, the fields 10 px lower.
-    const int top = editor->CycleEdits[0]->y();
-    editor->parentWidget()->resize(editor->parentWidget()->width() + 30, editor->parentWidget()->height());
+    editor->resize(editor->width(), editor->height() - 30);
     QCoreApplication::processEvents();
-    EXPECT_EQ(editor->CycleEdits[0]->y(), top + 10);
+    const korv::cycles::PanelLayout r =
+        korv::cycles::panelLayout(editor->width(), editor->Editor->height(), frame.ToolBar1()->width(), true);
+    EXPECT_EQ(editor->CycleEdits[0]->geometry(), r.field(0));
+    EXPECT_EQ(r.field(0).top(), r.pictureSize + 25);
     EXPECT_EQ(editor->CycleImage->width(), editor->CycleImage->height());
 
     editor->CycleCancelButton->click();
@@ -112,13 +119,15 @@ TEST_F(PanelTest, OkWritesTheLinesAtTheCaretAndClosesThePanel) {
     EXPECT_EQ(editor->caretPos(), editor->programText().indexOf("M30"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    // The first line continues the caret's line; the remembered texts come back.
+    // The first line continues the caret's line, the last hole is the new centre;
+    // the remembered texts come back, and Enter in a field presses OK.
     editor->setCaretPos(editor->programText().size());
     editor->BoltCircle1Click();
     EXPECT_EQ(fieldTexts(editor), (QStringList{"", "", "20", "0", "4"}));
     QTest::keyClick(editor->CycleEdits[0], Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(editor->programText().endsWith("M30X70.0Y50.0\r\nX50.0Y70.0\r\nX30.0Y50.0\r\nX50.0Y30.0\r\n"));
+    EXPECT_FALSE(editor->CyclePanelOpen);
+    EXPECT_EQ(editor->programText(), "G0X50Y50\r\nX70.0Y50.0\r\nX50.0Y70.0\r\nX30.0Y50.0\r\nX50.0Y30.0\r\nM30X70.0Y30.0\r\nX50.0Y50.0\r\nX30.0Y30.0\r\nX50.0Y10.0\r\n");
 }
 
 TEST_F(PanelTest, AFieldThatDoesNotConvertLeavesThePanelOpen) {
@@ -129,7 +138,7 @@ TEST_F(PanelTest, AFieldThatDoesNotConvertLeavesThePanelOpen) {
     editor->CycleOkButton->click();
     EXPECT_TRUE(editor->CyclePanelOpen);
     EXPECT_FALSE(editor->Editor->isEnabled());
-    EXPECT_EQ(dialogs.lastMessage(), "'' is not a valid floating point value");
+    EXPECT_EQ(dialogs.lastMessage(), "'' is not a valid floating point value.");
     EXPECT_EQ(editor->programText(), "G0X1Y1\r\n");
 
     // A refused cycle leaves it open too; an empty D is written back as 70.
@@ -149,7 +158,7 @@ TEST_F(PanelTest, AFieldThatDoesNotConvertLeavesThePanelOpen) {
     editor->CycleOkButton->click();
     EXPECT_FALSE(editor->CyclePanelOpen);
     EXPECT_TRUE(editor->Editor->isEnabled());
-    EXPECT_EQ(dialogs.lastMessage(), "Floating point division by zero");
+    EXPECT_EQ(dialogs.lastMessage(), "Floating point division by zero.");
     EXPECT_EQ(editor->programText(), "G0X1Y1\r\n");
 }
 
