@@ -392,11 +392,12 @@ void TEditForm::LoadFile(const QString& path) {
     }
     m_loading = false;
     TextBeingSet = true;
-    QTextDocument* old = Editor->document();
+    // The control deletes a document it made itself; one of ours goes here.
+    QPointer<QTextDocument> old = Editor->document();
     doc->setParent(Editor);
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     Editor->setDocument(doc);
-    if (old && old->parent() == Editor)
+    if (old && old != doc && old->parent() == Editor)
         old->deleteLater();
     TextBeingSet = false;
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMenu>
 #include <QPair>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -174,6 +175,11 @@ public:
     // ---- Speed keys ----------------------------------------------------------
     QString MacroSection;
     QString PromptAnswer;
+
+    // ---- Command-line marks (CommandLine.cpp, EditTrace.cpp) ------------------
+    // The window's Tag: 0, or what the command line opened it for.
+    enum { emSendAndQuit = 300, emTraceAndQuit = 305 };
+    int Tag = 0;
 
 public slots:
     // Documents.

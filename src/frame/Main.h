@@ -91,6 +91,8 @@ public:
     void ProcessCommandLine();
     // The program's arguments (set by the entry before the first activation).
     QStringList CommandLine;
+    // The program's exit status: not 0 after a command-line option that failed.
+    static int ExitStatus;
 
     // Settings were loaded from / are saved to this store file.
     QString registryPath() const;
