@@ -40,7 +40,6 @@ public:
     static const QString kInputPrompt;  // "Input Expression"
 
     int Tag = cmFieldEntry;
-    int HelpContext = 0;  // 53 in the editor, none in the stand-alone program
 
     // ---- Controls ------------------------------------------------------------
     QWidget* Panel1 = nullptr;

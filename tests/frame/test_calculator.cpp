@@ -2,6 +2,7 @@
 #include "frame/CalcBridge.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
+#include "platform/help.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
@@ -62,7 +63,7 @@ struct CalculatorTest : ::testing::Test {
 TEST_F(CalculatorTest, OpensWithHelpPromptAndUnitsOfTheSetting) {
     TForm1* f = open(0, cmFieldEntry);
     EXPECT_EQ(f->windowTitle(), "Calculator");
-    EXPECT_EQ(f->HelpContext, 53);
+    EXPECT_EQ(korv::helpContextOf(f->Edit1), 53);
     EXPECT_EQ(f->Memo1->toPlainText().split('\n'),
               (QStringList{"                  Use standard operators + - * /  sqrt()",
                            "     Trig functions sin() cos() tan() asin() acos() atan()",
@@ -93,7 +94,14 @@ TEST_F(CalculatorTest, FieldEntryHandsBackTheResultOrTheTextLeftInTheField) {
         {0, [](CalculatorTest& t) { t.type("2*3"); t.key(Qt::Key_Return); }, QString("6.000")},
         {1, [](CalculatorTest& t) { t.type("2*3"); t.key(Qt::Key_Return); }, QString("6.0000")},
         {0, [](CalculatorTest& t) { QTest::mouseClick(t.cur->BitBtn1, Qt::LeftButton); }, QString("Input Expression")},
-        {0, [](CalculatorTest& t) { t.type("2*3"); t.key(Qt::Key_Escape); }, QString("2*3")},
+        {0,
+         [](CalculatorTest& t) {
+             t.type("2*3");
+             t.key(Qt::Key_Escape);
+             EXPECT_TRUE(t.cur->isVisible()) << "Escape is no cancel key";
+             t.cur->close();
+         },
+         QString("2*3")},
     };
     for (const Case& c : cases) {
         frame->Settings.ProgFormat = c.progFormat;
