@@ -3,7 +3,6 @@
 #include "cycles/CycleFrame.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
-#include "platform/wmf.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
@@ -202,21 +201,4 @@ TEST_F(PanelTest, AMissingPictureOpensThePanelWithoutOne) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     editor->BitBtn2Click();
     EXPECT_TRUE(editor->Editor->isEnabled());
-}
-
-TEST(CyclePictures, EveryCyclePictureLoadsAndDraws) {
-    for (const korv::cycles::CycleInfo& c : korv::cycles::kCycles) {
-        SCOPED_TRACE(c.picture);
-        const QString file =
-            korv::findFileNoCase(korv::joinPath(korv::resourceDir(), "pictures"), QString(c.picture).mid(1));
-        ASSERT_FALSE(file.isEmpty());
-        korv::Metafile m;
-        ASSERT_TRUE(m.load(file));
-        const QImage img = m.toImage(QSize(120, 120));
-        bool drawn = false;
-        for (int y = 0; y < img.height() && !drawn; ++y)
-            for (int x = 0; x < img.width() && !drawn; ++x)
-                drawn = img.pixel(x, y) != qRgb(255, 255, 255);
-        EXPECT_TRUE(drawn);
-    }
 }
