@@ -3,6 +3,7 @@
 #include "cycles/CycleFrame.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
+#include "platform/wmf.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
