@@ -1,11 +1,8 @@
 // The editor window's Trace command.
-#include "core/gcodetext.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
 #include "platform/dialogs.h"
 #include "trace/Unit1.h"
-
-#include <QTextEdit>
 
 void TEditForm::TraceClick() {
     // The main window comes back however the Trace ends.
@@ -21,7 +18,7 @@ void TEditForm::TraceClick() {
         QPointer<TTrace1>& t;
         ~Free() { delete t.data(); }
     } free{trace};
-    trace->setProgram(korv::SplitBlocks(Editor->toPlainText()));
+    trace->setProgram(lines());
     if (Tag == emTraceAndQuit)
         trace->Tag = TTrace1::emTraceAndQuit;
     korv::dialogs().execModal(trace);

@@ -5,6 +5,7 @@
 #include "frame/Main.h"
 #include "frame/NumEdit.h"
 #include "platform/dialogs.h"
+#include "platform/errorhandler.h"
 #include "trace/Unit1.h"
 #include "trace/viewmath.h"
 
@@ -138,5 +139,5 @@ void TViewSetUp::FormClose() {
         return;
     m_trace->setTraceEnabled(true);
     m_trace->activateWindow();
-    m_trace->ViewChoiceChange();
+    korv::guarded([this] { m_trace->ViewChoiceChange(); });
 }

@@ -86,15 +86,20 @@ void TraceCanvas::paintEvent(QPaintEvent*) {
 }
 
 void TraceCanvas::mousePressEvent(QMouseEvent* e) {
-    m_trace->FormMouseDown(mapTo(m_trace, e->position().toPoint()), e->button());
+    const QPoint p = mapTo(m_trace, e->position().toPoint());
+    const Qt::MouseButton b = e->button();
+    guarded([&] { m_trace->FormMouseDown(p, b); });
 }
 
 void TraceCanvas::mouseMoveEvent(QMouseEvent* e) {
-    m_trace->FormMouseMove(mapTo(m_trace, e->position().toPoint()));
+    const QPoint p = mapTo(m_trace, e->position().toPoint());
+    guarded([&] { m_trace->FormMouseMove(p); });
 }
 
 void TraceCanvas::mouseReleaseEvent(QMouseEvent* e) {
-    m_trace->FormMouseUp(mapTo(m_trace, e->position().toPoint()), e->button());
+    const QPoint p = mapTo(m_trace, e->position().toPoint());
+    const Qt::MouseButton b = e->button();
+    guarded([&] { m_trace->FormMouseUp(p, b); });
 }
 
 }  // namespace korv
@@ -393,20 +398,23 @@ void TTrace1::buildControls() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2);
 
-    connect(StartTrace, &QToolButton::clicked, this, &TTrace1::StartTraceClick);
-    connect(StopTrace, &QToolButton::clicked, this, &TTrace1::StopTraceClick);
-    connect(ReSetProgram, &QToolButton::clicked, this, &TTrace1::ReSetProgramClick);
-    connect(Timer1, &QTimer::timeout, this, &TTrace1::Timer1Timer);
+    // Whatever fails in a command ends in the handler in force (this window's own
+    // while it is open) without crossing the event loop.
+    auto guard = [this](void (TTrace1::*f)()) { return [this, f] { korv::guarded([this, f] { (this->*f)(); }); }; };
+    connect(StartTrace, &QToolButton::clicked, this, guard(&TTrace1::StartTraceClick));
+    connect(StopTrace, &QToolButton::clicked, this, guard(&TTrace1::StopTraceClick));
+    connect(ReSetProgram, &QToolButton::clicked, this, guard(&TTrace1::ReSetProgramClick));
+    connect(Timer1, &QTimer::timeout, this, guard(&TTrace1::Timer1Timer));
     connect(BitBtn1, &QPushButton::clicked, this, &TTrace1::BitBtn1Click);
-    connect(ViewSetup, &QPushButton::clicked, this, &TTrace1::ViewSetupClick);
-    connect(GCodeSetBtn, &QPushButton::clicked, this, &TTrace1::GCodeSetBtnClick);
-    connect(ViewChoice, &QComboBox::currentIndexChanged, this, &TTrace1::ViewChoiceChange);
+    connect(ViewSetup, &QPushButton::clicked, this, guard(&TTrace1::ViewSetupClick));
+    connect(GCodeSetBtn, &QPushButton::clicked, this, guard(&TTrace1::GCodeSetBtnClick));
+    connect(ViewChoice, &QComboBox::currentIndexChanged, this, guard(&TTrace1::ViewChoiceChange));
     connect(TraceColor, &korv::ColorGrid::changed, this, &TTrace1::TraceColorChange);
     connect(ZoomButton, &QToolButton::clicked, this, &TTrace1::ZoomButtonClick);
     connect(MoveButton, &QToolButton::clicked, this, &TTrace1::MoveButtonClick);
     connect(RotateButton, &QToolButton::clicked, this, &TTrace1::RotateButtonClick);
     connect(ZoomBound, &QToolButton::clicked, this, &TTrace1::ZoomBoundClick);
-    connect(ViewAllBtn, &QToolButton::clicked, this, &TTrace1::ViewAllBtnClick);
+    connect(ViewAllBtn, &QToolButton::clicked, this, guard(&TTrace1::ViewAllBtnClick));
     connect(FTrace, &QCheckBox::toggled, this, [this](bool on) {
         Run.FastTrace = on;
         FTraceClick();
@@ -469,12 +477,13 @@ void TTrace1::showEvent(QShowEvent* e) {
 void TTrace1::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     layoutControls();
-    FormPaint();
+    if (!m_closed)
+        korv::guarded([this] { FormPaint(); });
 }
 
 bool TTrace1::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate)
-        FormActivate();
+        korv::guarded([this] { FormActivate(); });
     return QDialog::event(e);
 }
 
