@@ -1,4 +1,116 @@
 // The command line of the editor program, handled at the first activation.
-#include "frame/Main.h"
+#include "frame/CommandLine.h"
 
-void TFrameForm::ProcessCommandLine() {}
+#include "core/paths.h"
+#include "frame/Edit.h"
+#include "frame/Main.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextEdit>
+
+namespace korv {
+
+namespace {
+
+// "/C" or "\"/C\"": the option letter; null for any other argument.
+QChar optionOf(const QString& arg) {
+    QString a = arg;
+    if (a.size() >= 2 && a.startsWith('"') && a.endsWith('"'))
+        a = a.mid(1, a.size() - 2);
+    if (a.size() == 2 && a[0] == '/')
+        return a[1];
+    return QChar();
+}
+
+}  // namespace
+
+CommandLineRequest scanCommandLine(const QStringList& args, const QString& currentDir) {
+    CommandLineRequest r;
+    const QDir dir(currentDir);
+    for (const QString& arg : args) {
+        const QChar opt = optionOf(arg);
+        if (!opt.isNull()) {
+            r.option = opt;
+            continue;
+        }
+        if (arg.isEmpty())
+            continue;
+        if (r.names.size() == kMaxCommandLineNames)
+            break;
+        r.names << QDir::cleanPath(dir.absoluteFilePath(arg));
+    }
+    return r;
+}
+
+bool commandLineNamePasses(const QString& path) {
+    const QString tail = path.right(4).toUpper();
+    if (tail == QLatin1String(".EXE") || tail == QLatin1String(".COM"))
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();
+}
+
+QString copyToSaveFolder(const QString& path, const QString& folder) {
+    const QString name = QFileInfo(path).fileName();
+    if (folder.isEmpty())
+        return QStringLiteral("%1 was not copied: no save folder is set.").arg(path);
+    const QString target = joinPath(folder, name);
+    if (QFileInfo::exists(target))
+        return QStringLiteral("%1 was not copied: %2 already exists.").arg(path, QDir::toNativeSeparators(target));
+    QFile src(path);
+    if (!src.copy(target))
+        return QStringLiteral("%1 could not be copied to %2: %3")
+            .arg(path, QDir::toNativeSeparators(target), src.errorString());
+    return QString();
+}
+
+}  // namespace korv
+
+int TFrameForm::ExitStatus = 0;
+
+void TFrameForm::ProcessCommandLine() {
+    const korv::CommandLineRequest req = korv::scanCommandLine(CommandLine, QDir::currentPath());
+    const QChar opt = req.option;
+    bool passed = false;
+    QStringList notCopied;
+    QStringList notSent;
+    for (const QString& name : req.names) {
+        if (!korv::commandLineNamePasses(name))
+            continue;
+        passed = true;
+        if (opt == 'C') {
+            const QString why = korv::copyToSaveFolder(name, Settings.SaveDirectory);
+            if (!why.isEmpty())
+                notCopied << why;
+        } else if (opt == 'S') {
+            // Sending needs the Communication window, which this build does not have.
+            notSent << name;
+        } else {
+            TEditForm* ed = createEditor();
+            ed->LoadFile(name);
+            ed->Editor->setFocus();
+            if (opt == 'T') {
+                ed->Tag = TEditForm::emTraceAndQuit;
+                ed->TraceClick();
+            }
+        }
+    }
+    if (!passed || (opt != 'C' && opt != 'S' && opt != 'T'))
+        return;
+    if (!notCopied.isEmpty()) {
+        ExitStatus = 1;
+        korv::showMessage(this, notCopied.join('\n'), QStringLiteral("Quillmark"), QMessageBox::Warning);
+    }
+    if (!notSent.isEmpty()) {
+        ExitStatus = 1;
+        korv::showMessage(this,
+                          QStringLiteral("Sending through the serial port is not available in this version, "
+                                         "so nothing was sent:\n") +
+                              notSent.join('\n'),
+                          QStringLiteral("Quillmark"), QMessageBox::Warning);
+    }
+    close();
+}

@@ -4,6 +4,8 @@
 // files by topic: Edit.cpp (documents, editing, find and replace, status, tool
 // openers), EditCycles.cpp (the cycle panel), EditTools.cpp (transformations and
 // speed keys).
+#include "core/numfield.h"
+
 #include <QList>
 #include <QMenu>
 #include <QPair>
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
 class QProgressBar;
 class QTextEdit;
 
@@ -45,9 +48,25 @@ public:
     bool NumEditBusy = false;
     QString CalcResult;
 
+    // ---- Numeric fields and start point (NumEdit.cpp) -------------------------
+    // This window as the state holder of numeric fields: field is checked after a
+    // change of its text (korv::attachNumericField in frame/NumEdit.h connects a
+    // field and is the usual way in; Edit1Change below is the slot it uses). Each
+    // field keeps its own last accepted text; a lone "=" runs the calculator.
+    void NumericFieldChanged(QLineEdit* field);
+    // The start point before the caret: X and Y as written (empty when not found)
+    // and the distance mode "90" or "91".
+    void GetStartPoint(QString& x, QString& mode, QString& y) const;
+    korv::StartPoint startPoint() const;
+
     // ---- Speed keys ----------------------------------------------------------
     QString MacroSection;
     QString PromptAnswer;
+
+    // ---- Command-line marks (CommandLine.cpp, EditTrace.cpp) ------------------
+    // The window's Tag: 0, or what the command line opened it for.
+    enum { emSendAndQuit = 300, emTraceAndQuit = 305 };
+    int Tag = 0;
 
 public slots:
     // Documents.
@@ -126,6 +145,10 @@ public slots:
     void Reverse1Click();
     void Transfer1Click();
     void Macros1Click();
+
+    // Numeric fields (NumEdit.cpp): OnChange of a numeric edit; the sender is the
+    // field (a QLineEdit), this window the state holder.
+    void Edit1Change();
 
 signals:
     void closed(TEditForm* self);

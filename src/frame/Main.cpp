@@ -133,6 +133,8 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("FrameForm");
     setWindowTitle(QStringLiteral("Quillmark"));
     korv::registerCursors();
+    korv::setHelpContext(this, 63);
+    korv::installHelpKey(this);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName("MDIArea");
@@ -290,6 +292,7 @@ void TFrameForm::buildSpeedBar() {
     m_speedBar = addToolBar(QStringLiteral("SpeedBar"));
     m_speedBar->setObjectName("SpeedBar");
     m_speedBar->setMovable(false);
+    korv::setHelpContext(m_speedBar, 63);
     m_speedBar->setIconSize(QSize(28, 24));
     QStyle* st = style();
     for (const ButtonDef& b : kSpeedBar) {
@@ -339,6 +342,7 @@ void TFrameForm::buildToolBar() {
     m_toolBar = new QToolBar(QStringLiteral("ToolBar1"), this);
     m_toolBar->setObjectName("ToolBar1");
     m_toolBar->setMovable(false);
+    korv::setHelpContext(m_toolBar, 63);
     m_toolBar->setIconSize(QSize(28, 24));
     addToolBar(Qt::LeftToolBarArea, m_toolBar);
     for (const ToolDef& t : kToolBar) {

@@ -83,11 +83,16 @@ public:
     void SpedFeedCalcClick();
     void ColorViewClick();
     void RecentFileClick(const QString& path);
+    // The main window as the state holder of numeric fields (the Options dialog's):
+    // OnChange of a numeric edit, the sender being the field (NumEdit.cpp).
+    void NumericEditChange();
 
     // Called at the first activation: handles the command line.
     void ProcessCommandLine();
     // The program's arguments (set by the entry before the first activation).
     QStringList CommandLine;
+    // The program's exit status: not 0 after a command-line option that failed.
+    static int ExitStatus;
 
     // Settings were loaded from / are saved to this store file.
     QString registryPath() const;

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
             frame->showMaximized();
         }))
         return 1;
-    return app.exec();
+    const int rc = app.exec();
+    return rc != 0 ? rc : TFrameForm::ExitStatus;
 }

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QApplication>
+#include <QShortcut>
 #include <QTextBrowser>
+#include <QWidget>
 
 namespace korv {
 
@@ -94,6 +97,30 @@ void showHelpContents() {
     v->setHtml(html);
     v->show();
     v->raise();
+}
+
+void setHelpContext(QWidget* w, int context) {
+    w->setProperty("helpContext", context);
+}
+
+int helpContextOf(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        bool ok = false;
+        const int c = w->property("helpContext").toInt(&ok);
+        if (ok && c > 0)
+            return c;
+    }
+    return 0;
+}
+
+void installHelpKey(QWidget* window) {
+    auto* sc = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    sc->setContext(Qt::WindowShortcut);
+    QObject::connect(sc, &QShortcut::activated, window, [window] {
+        QWidget* focus = QApplication::focusWidget();
+        const int c = helpContextOf(focus && window->isAncestorOf(focus) ? focus : window);
+        showHelp(c);
+    });
 }
 
 }  // namespace korv

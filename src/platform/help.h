@@ -4,6 +4,8 @@
 // followed by the topic's text.
 #include <QString>
 
+class QWidget;
+
 namespace korv {
 
 // "\HELP\KORVAID.HLP" under the Windows folder is, here, resources/help/KORVAID.HLP.
@@ -18,5 +20,11 @@ bool helpTopic(int context, QString* title, QString* text);
 void showHelp(int context);
 // Shows the contents (all topics) or the search page.
 void showHelpContents();
+
+// Help context numbers of widgets (F1 shows the nearest one up the parent chain).
+void setHelpContext(QWidget* w, int context);
+int helpContextOf(const QWidget* w);
+// Installs F1 on a top-level window: shows the help of the focused widget.
+void installHelpKey(QWidget* window);
 
 }  // namespace korv

@@ -1,0 +1,10 @@
+// Placeholder until the cycle is built: writes nothing.
+#include "cycles/CycleFrame.h"
+
+namespace korv::cycles {
+
+void runRoundMilling(CycleRun& run) {
+    (void)run;
+}
+
+}  // namespace korv::cycles
