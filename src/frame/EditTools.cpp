@@ -2,6 +2,7 @@
 // window.
 #include "frame/Edit.h"
 
+#include "core/numfield.h"
 #include "core/speedkeys.h"
 #include "core/transform.h"
 #include "frame/InsertForm.h"
@@ -10,6 +11,9 @@
 #include "frame/Transformation.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 
 using namespace korv;
@@ -76,8 +80,9 @@ void TEditForm::RemoveLineNumbers1Click() {
 }
 
 void TEditForm::Reverse1Click() {
-    QString x, mode, y;
-    GetStartPoint(x, mode, y);
+    // The start point before the selection (its lower end, wherever the caret is).
+    const StartPoint sp = scanStartPoint(programText(), selStart());
+    const QString x = sp.x, mode = sp.mode, y = sp.y;
     auto* t = new TTransf();
     t->Tag = xfReverse;
     t->StartX = x.isEmpty() ? QStringLiteral("0") : x;

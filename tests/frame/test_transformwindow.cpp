@@ -45,8 +45,8 @@ struct TransformWindowTest : ::testing::Test {
         editor->Editor->document()->setModified(false);
     }
     // Opens a dialog mode, fills the shown fields and presses OK.
-    void runDialog(void (TEditForm::*launcher)(), const QString& x, const QString& y = {}, const QString& a = {}) {
-        (editor->*launcher)();
+    void runDialog(void (*launcher)(TEditForm*), const QString& x, const QString& y = {}, const QString& a = {}) {
+        launcher(editor);
         ASSERT_TRUE(Transf);
         EXPECT_FALSE(frame.isEnabled()) << "the main window is disabled while the window is open";
         Transf->XValue->setText(x);
@@ -64,20 +64,20 @@ struct TransformWindowTest : ::testing::Test {
 
 TEST_F(TransformWindowTest, LaunchersSetCaptionsPromptsAndFields) {
     struct Case {
-        void (TEditForm::*launcher)();
+        void (*launcher)(TEditForm*);
         const char* caption;
         const char* prompt;
         bool x, y, angle;
         int help;
     } cases[] = {
-        {&TEditForm::MirrorX1Click, "MIRROR AROUND Y", "INPUT: X Value for Mirror Axis", true, false, false, 58},
-        {&TEditForm::MirrorY1Click, "MIRROR AROUND X", "INPUT: Y Value for Mirror Axis", false, true, false, 59},
-        {&TEditForm::Rotate1Click, "ROTATION AROUND POINT", "INPUT:Center of Rotation and Angle", true, true, true, 56},
-        {&TEditForm::Transfer1Click, "DISTANCE MOVE", "INPUT:X and Y Distance", true, true, false, 57},
-        {&TEditForm::ReNumber1Click, "RENUMBER", "INPUT:START Number and STEP", true, true, false, 0},
+        {[](TEditForm* e) { e->MirrorX1Click(); }, "MIRROR AROUND Y", "INPUT: X Value for Mirror Axis", true, false, false, 58},
+        {[](TEditForm* e) { e->MirrorY1Click(); }, "MIRROR AROUND X", "INPUT: Y Value for Mirror Axis", false, true, false, 59},
+        {[](TEditForm* e) { e->Rotate1Click(); }, "ROTATION AROUND POINT", "INPUT:Center of Rotation and Angle", true, true, true, 56},
+        {[](TEditForm* e) { e->Transfer1Click(); }, "DISTANCE MOVE", "INPUT:X and Y Distance", true, true, false, 57},
+        {[](TEditForm* e) { e->ReNumber1Click(); }, "RENUMBER", "INPUT:START Number and STEP", true, true, false, 0},
     };
     for (const Case& c : cases) {
-        (editor->*c.launcher)();
+        c.launcher(editor);
         ASSERT_TRUE(Transf) << c.caption;
         EXPECT_EQ(Transf->windowTitle(), c.caption);
         EXPECT_EQ(Transf->Label4->text(), c.prompt);
@@ -105,27 +105,27 @@ TEST_F(TransformWindowTest, LaunchersSetCaptionsPromptsAndFields) {
 
 TEST_F(TransformWindowTest, WholeTextOrSelectionIsRewritten) {
     setText("G2X10.Y5.I-2.J0\r\nG1X5(X5)\r\n");
-    runDialog(&TEditForm::MirrorX1Click, "");  // an empty field is 0
+    runDialog([](TEditForm* e) { e->MirrorX1Click(); }, "");  // an empty field is 0
     EXPECT_EQ(editor->programText(), "G3X-10.0Y5.I2.0J0\r\nG1X-5.0(X5)\r\n");
     EXPECT_TRUE(editor->Editor->document()->isModified());
 
     // Only the selected line moves; the others and the line ends stay.
     setText("X1\r\nX2\r\nX3");
     editor->setSelection(4, 2);
-    runDialog(&TEditForm::Transfer1Click, "1", "0");
+    runDialog([](TEditForm* e) { e->Transfer1Click(); }, "1", "0");
     EXPECT_EQ(editor->programText(), "X1\r\nX3.0\r\nX3");
 
     setText("/N5G1\r\nG1X5\r\n");
-    runDialog(&TEditForm::ReNumber1Click, "10", "10");
+    runDialog([](TEditForm* e) { e->ReNumber1Click(); }, "10", "10");
     EXPECT_EQ(editor->programText(), "/N0010G1\r\nN0020G1X5\r\n");
 
     setText("X10.Y0");
-    runDialog(&TEditForm::Rotate1Click, "0", "0", "90");
+    runDialog([](TEditForm* e) { e->Rotate1Click(); }, "0", "0", "90");
     EXPECT_EQ(editor->programText(), "X0.0Y10.0");
 
     // Nothing to process: the editor stays empty.
     setText("");
-    runDialog(&TEditForm::MirrorY1Click, "5");
+    runDialog([](TEditForm* e) { e->MirrorY1Click(); }, "5");
     EXPECT_EQ(editor->programText(), "");
 }
 
@@ -143,7 +143,7 @@ TEST_F(TransformWindowTest, EmptyFieldKeepsItsDefault) {
 
 TEST_F(TransformWindowTest, FailureOpensTheReportAndLeavesTheProgram) {
     setText("G1X1\r\nN1.5\r\nG0\r\n");
-    runDialog(&TEditForm::ReNumber1Click, "10", "10");
+    runDialog([](TEditForm* e) { e->ReNumber1Click(); }, "10", "10");
     ASSERT_TRUE(ErrorForm);
     EXPECT_EQ(ErrorForm->Label1->text(), "Program Error :'1.5' is not a valid integer value");
     EXPECT_EQ(ErrorForm->Tag, TErrorForm::erHasLine);
@@ -156,7 +156,7 @@ TEST_F(TransformWindowTest, FailureOpensTheReportAndLeavesTheProgram) {
 
     // A failure before any line (a field of "-") carries no line.
     setText("G1X1");
-    runDialog(&TEditForm::MirrorX1Click, "-");
+    runDialog([](TEditForm* e) { e->MirrorX1Click(); }, "-");
     ASSERT_TRUE(ErrorForm);
     EXPECT_EQ(ErrorForm->Label1->text(), "Program Error :'-' is not a valid floating point value");
     EXPECT_EQ(ErrorForm->Tag, TErrorForm::erNoLine);
@@ -167,7 +167,7 @@ TEST_F(TransformWindowTest, FailureOpensTheReportAndLeavesTheProgram) {
     // The line index counts from the top of the text, also for a selection.
     setText("G1X1\r\nG1X2\r\nG1.5X3\r\n");
     editor->setSelection(6, 14);
-    runDialog(&TEditForm::MirrorY1Click, "0");
+    runDialog([](TEditForm* e) { e->MirrorY1Click(); }, "0");
     ASSERT_TRUE(ErrorForm);
     EXPECT_EQ(ErrorForm->reportLine(), "G1.5X3");
     EXPECT_EQ(ErrorForm->reportLineIndex(), 2);
@@ -192,11 +192,12 @@ TEST_F(TransformWindowTest, RemoveLineNumbersRunsAtOnce) {
 }
 
 TEST_F(TransformWindowTest, ReverseOrderOfTheSelection) {
-    setText("G0X5Y7\r\nX1\r\nX2\r\nM30\r\n");
-    editor->setSelection(8, 8);  // "X1\r\nX2\r\n"
+    // The start point is taken before the selection, not at the caret after it.
+    setText("G0X5Y7\r\nY1\r\nX2\r\nM30\r\n");
+    editor->setSelection(8, 8);  // "Y1\r\nX2\r\n"
     editor->Reverse1Click();
     flush();
-    EXPECT_EQ(editor->programText(), "G0X5Y7\r\nX2.0Y7.0\r\nX1.0Y7.0\r\nM30\r\n");
+    EXPECT_EQ(editor->programText(), "G0X5Y7\r\nX2.0Y1.0\r\nX5.0Y1.0\r\nM30\r\n");
     EXPECT_TRUE(frame.isEnabled());
 
     // A selection of one character does nothing.
