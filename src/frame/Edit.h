@@ -6,16 +6,43 @@
 // speed keys).
 #include "core/numfield.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QMenu>
 #include <QPair>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
 class QProgressBar;
-class QTextEdit;
+
+class QTextDocument;
+class QTextCursor;
+class QAction;
+class QPrinter;
+class TFindDialog;
+class TReplaceDialog;
+
+namespace korv {
+
+// Text positions of the program as the system counts them: every line break is
+// two characters (CR LF), so a position indexes the program text (the file)
+// directly. QTextDocument counts a block break as one character. All conversions
+// between the two go through these functions; each costs O(log lines).
+//
+// A program position that falls between the CR and the LF of a break maps to
+// the end of that line.
+int toDocPos(const QTextDocument* doc, int programPos);
+int toProgramPos(const QTextDocument* doc, int docPos);
+// The whole text with CR LF line ends (a document's block breaks become CR LF;
+// no-break spaces and every other character are kept as they are).
+QString programTextOf(const QTextDocument* doc);
+
+}  // namespace korv
 
 class TEditForm : public QWidget {
     Q_OBJECT
@@ -27,14 +54,70 @@ public:
     static const QString kUntitled;
 
     // ---- Controls ------------------------------------------------------------
-    QTextEdit* Editor = nullptr;
+    // The program text control. A plain-text edit that keeps character formats
+    // (fonts, colours, styles) and paragraph alignment in its document; it lays
+    // out only what is on screen, so programs of a million lines stay usable.
+    QPlainTextEdit* Editor = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
-    // ---- Document (Part of documents) ---------------------------------------
+    // ---- Document -------------------------------------------------------------
     QString FileName;
     QString NumberFormat;  // "0.0###" inch, "0.0##" metric; fixed at creation
+    // On while the program itself changes the text or its format: the change
+    // handlers (EditorChange, EditorSelectionChange) do nothing meanwhile.
     bool TextBeingSet = false;
+    // Loads a program file into this window: rich text when the content is RTF,
+    // else plain 8-bit text. Throws korv::FileError when the file cannot be read;
+    // FileName then stays as it was ("Untitled" for a new window).
     void LoadFile(const QString& path);
+
+    // ---- Program text API for tools -------------------------------------------
+    // Every position and length below counts a line break as two characters
+    // (CR LF): position p is the index of a character in programText().
+    // "Lines" are the paragraphs of the text; an empty last line (the text ends
+    // with a line break, or is empty) is not counted.
+
+    // The whole text with CR LF line ends.
+    QString programText() const;
+    // The lines, without line ends.
+    QStringList lines() const;
+    int lineCount() const;
+    // The text of line index (0-based); empty when out of range.
+    QString lineText(int index) const;
+    // Position of the first character of line index; the end of the text when
+    // index is past the last line.
+    int lineStart(int index) const;
+    // The 0-based line that holds position pos.
+    int lineOfPos(int pos) const;
+
+    // Caret and selection. The caret is the end of the selection where the user
+    // put it; selStart() is always the lower end.
+    int caretPos() const;
+    void setCaretPos(int pos);  // clears the selection, scrolls to the caret
+    int selStart() const;
+    int selLength() const;
+    QString selectedText() const;  // with CR LF line ends
+    // Selects length characters from start (caret at the end), scrolls to it.
+    void setSelection(int start, int length);
+    // Selects line index (without its line end) and scrolls to it; nothing
+    // when index is out of range.
+    void selectLine(int index);
+
+    // Edits. Each is one undo step, marks the text modified and fires the change
+    // handlers as typing would (they stay quiet while TextBeingSet is on; these
+    // functions do not change TextBeingSet). Text may hold CR LF, LF or CR breaks.
+    //
+    // Replaces the selection (or inserts at the caret) with text; the caret ends
+    // after the inserted text.
+    void insertAtCaret(const QString& text);
+    // Replaces count lines from first (their line ends stay) with newLines,
+    // which may hold a different number of lines. count 0 inserts before first.
+    void replaceLines(int first, int count, const QStringList& newLines);
+    // Replaces the whole text; caret to 0.
+    void setProgramText(const QString& text);
+
+    // The character format of new text: the window's font and colour.
+    void applyEditorFont(const QFont& font, const QColor& color);
 
     // The menus this window brings along, with their merge groups
     // (0 File, 1 Edit..SpeedCode, 9 Help).
@@ -113,6 +196,18 @@ public slots:
     void KorvaneonWEB1Click();
     void About1Click();
 
+    // Events and helpers of documents, commands and status (Edit.cpp).
+    void EditorChange();
+    void EditorSelectionChange();
+    void UpdateStatusBar();
+    void UpdateRecentMenu();
+    void RecentFileClick(const QString& path);
+    void FormActivate();
+    // Find Next of the find or the replace dialog (the one that fired).
+    void FindDialog1Find();
+    // Replace or Replace All of the replace dialog.
+    void ReplaceDialog1Replace();
+
     // Cycles (EditCycles.cpp).
     void LineAtAngle1Click();
     void GridXY1Click();
@@ -157,12 +252,31 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
+public:
+    // The find and replace dialogs (created at their first use).
+    TFindDialog* FindDialog1 = nullptr;
+    TReplaceDialog* ReplaceDialog1 = nullptr;
+    // A menu item by its object name ("Save1", "Cut1", "Wordwrap1", ...).
+    QAction* menuItem(const QString& name) const;
+    // The file is being loaded (the text control is read-only meanwhile).
+    bool isLoading() const { return m_loading; }
+
 private:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
     void buildMenus();
+    void saveTo(const QString& path);
+    bool saveAsDialog();
+    void setFileSaveEnabled(bool enabled);
+    void refreshEditButtons();
+    bool hasLines() const;
+    void removeEmptyLines();
 
     QList<QPair<int, QMenu*>> m_menus;
+    QAction* m_topSeparator = nullptr;
+    QAction* m_botSeparator = nullptr;
     bool m_shown = false;
+    bool m_loading = false;
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 QPointer<TErrorForm> ErrorForm;
@@ -75,7 +75,7 @@ namespace korv {
 bool selectReportLine(TEditForm* editor, const QString& lineText, int lineIndex) {
     if (!editor || !editor->Editor || lineText.isEmpty())
         return false;
-    QTextEdit* ed = editor->Editor;
+    QPlainTextEdit* ed = editor->Editor;
     // The document counts one character per line break: positions found in its
     // plain text are document positions.
     const QString text = ed->document()->toPlainText();

@@ -141,7 +141,11 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { mergeMenus(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        mergeMenus();
+        if (TEditForm* ed = sub ? qobject_cast<TEditForm*>(sub->widget()) : nullptr)
+            ed->FormActivate();
+    });
 
     buildMenus();
     buildSpeedBar();

@@ -1,9 +1,30 @@
 // The calculator, opened from the main window, the editor and numeric fields.
+#include "frame/Calc.h"
 #include "frame/CalcBridge.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
+#include "platform/dialogs.h"
 
-void TFrameForm::CalculatorClick() {}
+namespace {
+
+// Each opening is a new window; it is freed once its modal run is over.
+std::optional<QString> runCalculator(QWidget* parent, int tag) {
+    auto* form = new TForm1(parent);
+    Form1 = form;
+    form->Tag = tag;
+    korv::dialogs().execModal(form);
+    std::optional<QString> result;
+    if (form->HandedBack)
+        result = form->CalcResult;
+    form->deleteLater();
+    return result;
+}
+
+}  // namespace
+
+void TFrameForm::CalculatorClick() {
+    runCalculator(this, cmStandAlone);
+}
 
 void TEditForm::Calculator1Click() {
     if (FrameForm)
@@ -12,8 +33,8 @@ void TEditForm::Calculator1Click() {
 
 namespace korv {
 
-std::optional<QString> runFieldCalculator(QWidget*) {
-    return std::nullopt;
+std::optional<QString> runFieldCalculator(QWidget* parent) {
+    return runCalculator(parent ? parent->window() : FrameForm, cmFieldEntry);
 }
 
 }  // namespace korv

@@ -472,6 +472,10 @@ void TraceEngine::SetCutPen() {
 void TraceEngine::CountTime(long double length) {
     const float feed = CutPenActive ? FeedValue : RapidFeedValue;
     RunTime = toSingle(static_cast<Ext>(RunTime) + fdiv(length, feed));
+    m_dirty |= DirtyTime;
+}
+
+void TraceEngine::UpdateRunParts() {
     const Ext t = RunTime;
     const Ext hours = std::trunc(t / 60);
     const Ext minutes = std::trunc(t - 60 * hours);
@@ -485,7 +489,6 @@ void TraceEngine::CountTime(long double length) {
     RunHours = part(hours);
     RunMinutes = part(minutes);
     RunSeconds = part(seconds);
-    m_dirty |= DirtyTime;
 }
 
 void TraceEngine::AppendSegment(float x, float y, float z) {
@@ -737,8 +740,10 @@ void TraceEngine::FlushDisplays() {
         m_sink->showStatusPanel(4, QStringLiteral("F=") + FeedText);
     if (m_dirty & DirtyTool)
         m_sink->showStatusPanel(5, QStringLiteral("T=") + ToolText);
-    if (m_dirty & DirtyTime)
+    if (m_dirty & DirtyTime) {
+        UpdateRunParts();
         m_sink->showRunningTime(RunningTimeText());
+    }
     m_dirty = 0;
     const int count = DisplayList.count();
     if (count > m_flushedSegments) {

@@ -50,8 +50,8 @@ struct TracePoint {
 // One drawn move: its end point and the pen it was drawn with, packed into one word
 // (bits 0-23 colour as 0x00BBGGRR, 24-25 style, 26 mode, 27-31 width in pixels).
 struct TraceSegment {
-    float X = 0, Y = 0, Z = 0;
-    std::uint32_t Pen = 0;
+    float X, Y, Z;
+    std::uint32_t Pen;
 
     static std::uint32_t packPen(PenStyle style, PenMode mode, int color, int width) {
         return (static_cast<std::uint32_t>(color) & 0xFFFFFFu) |
@@ -91,7 +91,7 @@ public:
     void append(const TraceSegment& s) {
         const int off = m_count & (kChunkSize - 1);
         if (off == 0 && (m_count >> kChunkBits) == static_cast<int>(m_chunks.size()))
-            m_chunks.push_back(std::make_unique<TraceSegment[]>(kChunkSize));
+            m_chunks.push_back(std::make_unique_for_overwrite<TraceSegment[]>(kChunkSize));
         m_chunks[static_cast<std::size_t>(m_count >> kChunkBits)][off] = s;
         ++m_count;
     }
@@ -142,7 +142,9 @@ public:
     void setSink(TraceSink* sink);
 
     // ---- Program and options (set by the window) ----
-    QStringList Lines;          // the program, one block a line (shared, not copied)
+    // The program, one block a line, as the editor counts them (a last empty line is
+    // not counted); implicitly shared, so handing the editor's list over copies nothing.
+    QStringList Lines;
     int BlockIndex = 0;         // 0-based line the next step interprets
     bool SkipBlock = false;     // "Skip Block": '/' ends the block
     bool ShowPoints = false;    // "Show Points": end-point marker
@@ -175,6 +177,7 @@ public:
     // ---- Motion, display list and running time ----
     TraceDisplayList DisplayList;  // the drawn segments
     float RunTime = 0;     // minutes
+    // The parts of RunTime as last shown (worked out when the time reaches the sink).
     int RunHours = 0, RunMinutes = 0, RunSeconds = 0;
     TracePoint LastPoint = TraceDisplayList::kStartPoint;
     bool CutPenActive = false;
@@ -228,6 +231,7 @@ private:
     void Arc(bool clockwise, float r, float k, float j, float i, float ex, float ey,
              float ez, float sx, float sy, float sz);
     void CountTime(long double length);
+    void UpdateRunParts();
     void AppendSegment(float x, float y, float z);
     void CycleCancel();
     QString FormatCoordinate(float v) const;

@@ -1,0 +1,48 @@
+#include "frame/ProgramEdit.h"
+
+#include <QKeyEvent>
+
+TProgramEdit::TProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void TProgramEdit::keyPressEvent(QKeyEvent* e) {
+    // A typed letter 'a'..'z' is entered in upper case; shortcuts (Ctrl, Alt,
+    // Meta) and every other character pass unchanged.
+    const QString t = e->text();
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && t.size() == 1 && t[0] >= QLatin1Char('a') && t[0] <= QLatin1Char('z')) {
+        QKeyEvent upper(e->type(), e->key(), e->modifiers() | Qt::ShiftModifier, t.toUpper(), e->isAutoRepeat(),
+                        ushort(e->count()));
+        QPlainTextEdit::keyPressEvent(&upper);
+        e->setAccepted(upper.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TProgramEdit::setKeepSelection(bool keep) {
+    m_keepSelection = keep;
+    applySelectionVisibility(hasFocus());
+}
+
+void TProgramEdit::applySelectionVisibility(bool focused) {
+    // Without the focus the selection is hidden, unless Find asked to keep it.
+    QPalette p = palette();
+    const bool show = focused || m_keepSelection;
+    const QPalette base;
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               show ? base.color(QPalette::Active, QPalette::Highlight) : base.color(QPalette::Inactive, QPalette::Base));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               show ? base.color(QPalette::Active, QPalette::HighlightedText)
+                    : base.color(QPalette::Inactive, QPalette::Text));
+    setPalette(p);
+}
+
+void TProgramEdit::focusInEvent(QFocusEvent* e) {
+    applySelectionVisibility(true);
+    QPlainTextEdit::focusInEvent(e);
+}
+
+void TProgramEdit::focusOutEvent(QFocusEvent* e) {
+    applySelectionVisibility(false);
+    QPlainTextEdit::focusOutEvent(e);
+}

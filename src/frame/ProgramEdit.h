@@ -1,0 +1,24 @@
+#pragma once
+// The text control of an editor window: a plain-text edit (only what is on screen
+// is laid out, so very long programs stay quick) that keeps character formats and
+// paragraph alignment in its document. Typed letters a-z become upper case.
+#include <QPlainTextEdit>
+
+class TProgramEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TProgramEdit(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+public:
+    // Shows the selection also while the control has no focus (set by Find).
+    void setKeepSelection(bool keep);
+
+private:
+    bool m_keepSelection = false;
+    void applySelectionVisibility(bool focused);
+};

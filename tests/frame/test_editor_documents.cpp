@@ -1,0 +1,189 @@
+// Editor windows as documents: load, save, the save question, recent files.
+#include "core/errors.h"
+#include "frame/Edit.h"
+#include "frame/Main.h"
+#include "support/fakedialogs.h"
+#include "support/qtprint.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+using korv::test::FakeDialogs;
+using korv::test::TestEnv;
+
+namespace {
+
+struct EditorDocTest : ::testing::Test {
+    TestEnv env;
+    FakeDialogs dialogs;
+    std::unique_ptr<TFrameForm> frame;
+
+    void SetUp() override {
+        frame = std::make_unique<TFrameForm>();
+        frame->show();
+        QTest::qWait(1);
+    }
+    void TearDown() override {
+        for (TEditForm* e : frame->editors())
+            e->Editor->document()->setModified(false);
+        frame->close();
+        frame.reset();
+    }
+    TEditForm* open(const QString& path) {
+        frame->OpenInNewEditor(path);
+        return frame->ActiveEditor();
+    }
+    bool closeEditor(TEditForm* ed) { return qobject_cast<QMdiSubWindow*>(ed->parentWidget())->close(); }
+    QStringList recentItems(TEditForm* ed) const {
+        QStringList r;
+        bool inside = false;
+        for (QAction* a : ed->menus().first().second->actions()) {
+            if (a->objectName() == "TopSeparator")
+                inside = true;
+            else if (a->objectName() == "BotSeparator")
+                break;
+            else if (inside)
+                r << a->text();
+        }
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorDocTest, PlainProgramRoundTripsByteForByte) {
+    // 8-bit text, a no-break space, a tab, no final line break.
+    const QByteArray bytes = "%\r\nO1000 (D\xE9" "but\xA0" "pi\xE8" "ce)\r\n\tG0 X1.\r\n\r\nM30";
+    const QString path = env.writeFile("a.prg", bytes);
+    TEditForm* ed = open(path);
+    EXPECT_EQ(ed->windowTitle(), path);
+    EXPECT_EQ(ed->FileName, path);
+    EXPECT_FALSE(ed->Editor->document()->isModified());
+    EXPECT_FALSE(frame->button("FileSave")->isEnabled());
+    EXPECT_EQ(ed->caretPos(), 0);
+    EXPECT_EQ(ed->lineText(1), QString::fromLatin1("O1000 (D\xE9" "but\xA0" "pi\xE8" "ce)"));
+    EXPECT_EQ(frame->Settings.RecentHistory.value(0), path);
+    ed->Save1Click();
+    EXPECT_EQ(env.readFile(path), bytes);
+    // A final line break is kept too.
+    const QString path2 = env.writeFile("b.prg", "G0\r\nG1\r\n");
+    TEditForm* ed2 = open(path2);
+    ed2->Save1Click();
+    EXPECT_EQ(env.readFile(path2), "G0\r\nG1\r\n");
+}
+
+TEST_F(EditorDocTest, AFailedLoadKeepsTheWindowUntitled) {
+    TEditForm* ed = nullptr;
+    frame->New1Click();
+    ed = frame->ActiveEditor();
+    const QString missing = env.dir() + "/missing.prg";
+    EXPECT_THROW(ed->LoadFile(missing), korv::FileError);
+    EXPECT_EQ(ed->FileName, TEditForm::kUntitled);
+    EXPECT_EQ(ed->windowTitle(), TEditForm::kUntitled);
+    EXPECT_TRUE(frame->Settings.RecentHistory.isEmpty());
+    EXPECT_THROW(ed->LoadFile(env.dir()), korv::FileError);
+    // A later save asks for a name instead of writing to the failed path.
+    ed->insertAtCaret("G0");
+    dialogs.saveAnswers.enqueue(QString());
+    ed->Save1Click();
+    EXPECT_EQ(dialogs.saveRequests.size(), 1);
+}
+
+TEST_F(EditorDocTest, SaveQuestionOnClose) {
+    frame->New1Click();
+    TEditForm* ed = frame->ActiveEditor();
+    EXPECT_TRUE(ed->isMaximized() || qobject_cast<QMdiSubWindow*>(ed->parentWidget())->isMaximized());
+    for (const char* b : {"FileSave", "Cut", "Copy", "Paste", "Find", "Replace", "Undo", "Print"})
+        EXPECT_TRUE(frame->button(b)->isVisible()) << b;
+    QTest::keyClicks(ed->Editor, "g1");
+    EXPECT_TRUE(frame->button("FileSave")->isEnabled());
+
+    // Cancel keeps the window.
+    dialogs.messageAnswers.enqueue(QMessageBox::Cancel);
+    EXPECT_FALSE(closeEditor(ed));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "Confirmation");
+    EXPECT_EQ(dialogs.messages[0].text, "Save changes to Untitled?");
+
+    // Yes, then cancelling the Save As dialog: the window stays, unsaved.
+    dialogs.messageAnswers.enqueue(QMessageBox::Yes);
+    dialogs.saveAnswers.enqueue(QString());
+    EXPECT_FALSE(closeEditor(ed));
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, "prg");
+    EXPECT_TRUE(ed->Editor->document()->isModified());
+
+    // Yes and a name: saved, caption is the bare name, the window closes.
+    const QString path = env.dir() + "/new.prg";
+    dialogs.messageAnswers.enqueue(QMessageBox::Yes);
+    dialogs.saveAnswers.enqueue(path);
+    QPointer<TEditForm> guard = ed;
+    EXPECT_TRUE(closeEditor(ed));
+    EXPECT_EQ(env.readFile(path), "G1");
+    QTest::qWait(1);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_FALSE(frame->button("FileSave")->isVisible());
+}
+
+TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
+    frame->New1Click();
+    TEditForm* ed = frame->ActiveEditor();
+    ed->insertAtCaret("G0 X1\r\n");
+    const QString path = env.dir() + "/part.prg";
+    dialogs.saveAnswers.enqueue(path);
+    ed->SaveAs1Click();
+    EXPECT_EQ(ed->windowTitle(), "part.prg");
+    EXPECT_EQ(ed->FileName, path);
+    EXPECT_FALSE(ed->Editor->document()->isModified());
+    EXPECT_EQ(recentItems(ed), QStringList{"&1. " + path});
+    // An untyped new window closes without a question.
+    frame->New1Click();
+    EXPECT_TRUE(closeEditor(frame->ActiveEditor()));
+    EXPECT_EQ(dialogs.messages.size(), 0);
+}
+
+TEST_F(EditorDocTest, RecentItemsOpenThePathTheyShow) {
+    QStringList paths;
+    for (int i = 0; i < 9; ++i)
+        paths << env.writeFile(QStringLiteral("p%1.prg").arg(i), "G0\r\n");
+    for (const QString& p : paths)
+        open(p);
+    // Opened again with another letter case: moved to the top, no duplicate.
+    TEditForm* ed = open(paths[3]);
+    EXPECT_EQ(frame->Settings.RecentHistory.size(), 8);
+    EXPECT_EQ(frame->Settings.RecentHistory[0], paths[3]);
+    EXPECT_FALSE(frame->Settings.RecentHistory.contains(paths[0]));
+    const QStringList items = recentItems(ed);
+    ASSERT_EQ(items.size(), 8);
+    // Each item opens its own path, whichever item is clicked.
+    QAction* third = nullptr;
+    for (QAction* a : ed->menus().first().second->actions())
+        if (a->text() == items[2])
+            third = a;
+    ASSERT_TRUE(third);
+    const QString expected = frame->Settings.RecentHistory[2];
+    third->trigger();
+    EXPECT_EQ(frame->ActiveEditor()->FileName, expected);
+}
+
+TEST_F(EditorDocTest, ReadOnlyChoiceAndNumberFormat) {
+    frame->Settings.OpenReadOnly = true;
+    frame->Settings.ProgFormat = 1;
+    TEditForm* ed = open(env.writeFile("r.prg", "G0\r\n"));
+    EXPECT_TRUE(ed->Editor->isReadOnly());
+    EXPECT_EQ(ed->NumberFormat, "0.0###");
+    frame->Settings.OpenReadOnly = false;
+    frame->Settings.ProgFormat = 0;
+    TEditForm* ed2 = open(env.writeFile("s.prg", "G0\r\n"));
+    EXPECT_FALSE(ed2->Editor->isReadOnly());
+    EXPECT_EQ(ed2->NumberFormat, "0.0##");
+    EXPECT_EQ(ed->NumberFormat, "0.0###");
+}
