@@ -116,7 +116,7 @@ void TEditForm::Macros1Click() {
     const QStringList store = memoLines(FrameForm->Settings.MacroTXT);
     for (int key = 2; key <= 7; ++key) {
         const bool defined = FindSectionLine(store, keyHeader(key)) >= 0;
-        for (const QString& name : {QStringLiteral("F%11").arg(key), QStringLiteral("F%12").arg(key)})
+        for (const QString& name : {QStringLiteral("F%1").arg(key) + QLatin1Char('1'), QStringLiteral("F%1").arg(key) + QLatin1Char('2')})
             if (QAction* a = menuItem(name)) {
                 a->setCheckable(true);
                 a->setChecked(defined);
