@@ -138,8 +138,16 @@ void TGcodeHelpForm::InsertHelpTemplate(TEditForm* editor, const QString& templ)
 }
 
 bool TGcodeHelpForm::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && (watched == this || watched == ListBox1 || watched == GCodeHlpTxt))
-        return FormKeyPress(static_cast<QKeyEvent*>(e));
+    if (e->type() == QEvent::KeyPress && (watched == this || watched == ListBox1 || watched == GCodeHlpTxt)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (FormKeyPress(k)) {
+            k->accept();
+            return true;
+        }
+    } else if (e->type() == QEvent::KeyRelease && !isVisible()) {
+        e->accept();  // the release of the key that hid the window
+        return true;
+    }
     return QWidget::eventFilter(watched, e);
 }
 
