@@ -21,7 +21,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
+
+#include <climits>
 
 using namespace korv::cycles;
 
@@ -71,7 +75,23 @@ public:
         m_form->GetStartPoint(s.x, s.mode, s.y);
         return s;
     }
-    QString zText() override { return scanZText(m_form->programText(), m_form->caretPos()); }
+    // The Z scan line by line backwards from the caret: a line break is neither a Z
+    // nor a value character, so no Z text crosses one, and a long program costs only
+    // what lies between the caret and the Z found.
+    QString zText() override {
+        QTextDocument* doc = m_form->Editor->document();
+        const int pos = m_form->Editor->textCursor().position();
+        QTextBlock block = doc->findBlock(pos);
+        int offset = block.isValid() ? pos - block.position() : 0;
+        for (; block.isValid(); block = block.previous()) {
+            const QString text = block.text();
+            const QString z = scanZText(text, std::min<int>(offset, text.size()));
+            if (!z.isEmpty())
+                return z;
+            offset = INT_MAX;
+        }
+        return {};
+    }
 
 private:
     TEditForm* m_form;
