@@ -212,6 +212,9 @@ TEST_F(PanelTest, AMissingPictureOpensThePanelWithoutOne) {
     EXPECT_TRUE(editor->CyclePanel->isVisible());
     EXPECT_FALSE(editor->CycleImage->hasPicture());
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    editor->BitBtn2Click();
+    // Esc in a field presses Cancel.
+    QTest::keyClick(editor->CycleEdits[0], Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->CyclePanelOpen);
     EXPECT_TRUE(editor->Editor->isEnabled());
 }
