@@ -395,5 +395,5 @@ void TEditForm::SpiralYdir1Click() { OpenCyclePanel(15); }
 void TEditForm::Xdir2Click() { OpenCyclePanel(16); }
 void TEditForm::Ydir2Click() { OpenCyclePanel(17); }
 void TEditForm::OutSide1Click() { OpenCyclePanel(18); }
-void TEditForm::InSide2Click() { OpenCyclePanel(19); }
+void TEditForm::InSide1Click() { OpenCyclePanel(19); }
 void TEditForm::OutSide2Click() { OpenCyclePanel(20); }

@@ -193,7 +193,7 @@ TEST_F(PanelTest, FieldMemoryKeyFilterAndFixedTexts) {
     EXPECT_EQ(editor->CycleEdits[5]->text(), "0") << "K shows 0 at each opening";
     editor->BitBtn2Click();
 
-    editor->InSide2Click();
+    editor->InSide1Click();
     EXPECT_EQ(editor->CycleEdits[5]->text(), "0");
     EXPECT_EQ(editor->CycleEdits[6]->text(), "0");
     editor->BitBtn2Click();
