@@ -258,7 +258,7 @@ public slots:
     void Xdir2Click();
     void Ydir2Click();
     void OutSide1Click();
-    void InSide2Click();   // rectangle finish inside
+    void InSide1Click();   // rectangle finish inside
     void OutSide2Click();  // rectangle finish outside
     void BitBtn1Click();   // cycle panel OK: the generator
     void BitBtn2Click();   // cycle panel Cancel, and closing after OK

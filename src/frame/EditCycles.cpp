@@ -46,6 +46,11 @@ protected:
                 m_form->OnResize1();
             return false;
         }
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            if (event->type() == QEvent::KeyPress)
+                return buttonKey(button, static_cast<QKeyEvent*>(event));
+            return false;
+        }
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (!field)
             return false;
@@ -57,6 +62,24 @@ protected:
     }
 
 private:
+    // Enter presses the focused button, Esc Cancel, F1 shows the cycle's help.
+    bool buttonKey(QPushButton* button, QKeyEvent* key) {
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+            return true;
+        case Qt::Key_Escape:
+            QMetaObject::invokeMethod(m_form, &TEditForm::BitBtn2Click, Qt::QueuedConnection);
+            return true;
+        case Qt::Key_F1:
+            korv::showHelp(kCycles[m_form->CycleIndex].helpContext);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     TEditForm* m_form;
 };
 
@@ -185,6 +208,8 @@ void TEditForm::ShowFunctionPanel() {
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), CyclePanel);
     CycleCancelButton->setObjectName("CycleCancelButton");
     connect(CycleCancelButton, &QPushButton::clicked, this, &TEditForm::BitBtn2Click);
+    CycleOkButton->installEventFilter(events);
+    CycleCancelButton->installEventFilter(events);
 
     enableSubmenus(this, false);
     CyclePanelOpen = true;
@@ -370,5 +395,5 @@ void TEditForm::SpiralYdir1Click() { OpenCyclePanel(15); }
 void TEditForm::Xdir2Click() { OpenCyclePanel(16); }
 void TEditForm::Ydir2Click() { OpenCyclePanel(17); }
 void TEditForm::OutSide1Click() { OpenCyclePanel(18); }
-void TEditForm::InSide2Click() { OpenCyclePanel(19); }
+void TEditForm::InSide1Click() { OpenCyclePanel(19); }
 void TEditForm::OutSide2Click() { OpenCyclePanel(20); }

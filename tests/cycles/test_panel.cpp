@@ -193,7 +193,7 @@ TEST_F(PanelTest, FieldMemoryKeyFilterAndFixedTexts) {
     EXPECT_EQ(editor->CycleEdits[5]->text(), "0") << "K shows 0 at each opening";
     editor->BitBtn2Click();
 
-    editor->InSide2Click();
+    editor->InSide1Click();
     EXPECT_EQ(editor->CycleEdits[5]->text(), "0");
     EXPECT_EQ(editor->CycleEdits[6]->text(), "0");
     editor->BitBtn2Click();
@@ -212,6 +212,9 @@ TEST_F(PanelTest, AMissingPictureOpensThePanelWithoutOne) {
     EXPECT_TRUE(editor->CyclePanel->isVisible());
     EXPECT_FALSE(editor->CycleImage->hasPicture());
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    editor->BitBtn2Click();
+    // Esc in a field presses Cancel.
+    QTest::keyClick(editor->CycleEdits[0], Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->CyclePanelOpen);
     EXPECT_TRUE(editor->Editor->isEnabled());
 }

@@ -1,5 +1,6 @@
 #include "core/registry.h"
 #include "frame/AboutBox.h"
+#include "frame/Calc.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
 #include "frame/Prefer.h"
@@ -189,6 +190,32 @@ TEST_F(OptionsTest, NumericFieldsUseTheValidator) {
         QTest::keyClicks(o->Edit7, "-x5");
         EXPECT_EQ(o->Edit7->text(), "-5");
     });
+}
+
+TEST_F(OptionsTest, EqualsSignPutsTheCalculatorResultIntoTheOptionsField) {
+    QString shown;
+    dialogs.onModal = [&](QDialog* d) {
+        d->show();
+        if (auto* calc = qobject_cast<TForm1*>(d)) {
+            EXPECT_EQ(calc->parentWidget(), Option.data());
+            QTest::keyClicks(calc->Edit1, "2*3");
+            QTest::keyClick(calc->Edit1, Qt::Key_Return);
+            return d->result();
+        }
+        auto* o = qobject_cast<TOption*>(d);
+        o->Options->setCurrentWidget(o->pageTrace);
+        o->RadErr->setText("0.5");
+        o->G0speed->setFocus();
+        QTest::keyClicks(o->G0speed, "=");
+        shown = o->G0speed->text();
+        QTest::mouseClick(o->BitBtn1, Qt::LeftButton);
+        return d->result();
+    };
+    frame->Options1Click();
+    EXPECT_EQ(shown, "6.000");
+    EXPECT_EQ(frame->Settings.RapidFeed, "6.000");
+    EXPECT_EQ(frame->Settings.RadError, "0.5");
+    EXPECT_FALSE(frame->Settings.NumEditBusy);
 }
 
 TEST_F(OptionsTest, NewFontGoesToNewEditorsOnly) {
