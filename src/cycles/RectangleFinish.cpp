@@ -65,6 +65,14 @@ void runRectangleFinish(CycleRun& run) {
         throw CycleRefused(QStringLiteral(
             "The corners and the allowance do not fit on the rectangle: check I, J, B, K and D."));
 
+    // The lead arcs stand on the middle of the first side: inside they must stay
+    // within the straight part of that side and below the opposite side.
+    if (R < 0)
+        throw CycleRefused(QStringLiteral("The lead radius R must not be negative."));
+    if (inside && (static_cast<Extended>(R) > static_cast<Extended>(I) * 0.5L - Kc - Bc ||
+                   static_cast<Extended>(R) > static_cast<Extended>(J) - 2.0L * Kc))
+        throw CycleRefused(QStringLiteral("The lead radius R is too large for the rectangle."));
+
     run.closePanel();
 
     const char* lead = s == t ? "G3" : "G2";

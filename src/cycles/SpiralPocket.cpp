@@ -48,6 +48,14 @@ void runSpiralPocket(CycleRun& run) {
     if (R < 0)
         throw CycleRefused(QStringLiteral(
             "The pocket is too narrow for the tool and the allowance: its width must be at least 2 x (D + K)."));
+    // The laps are centred on the middle line and grow along it; a pocket much
+    // longer across the middle line than along it would put the entry and the first
+    // laps beyond the end walls.
+    const Extended length = alongX ? I : J;
+    const Extended width = alongX ? J : I;
+    if (width - length > length - 2.0L * (static_cast<Extended>(K) + D))
+        throw CycleRefused(alongX ? QStringLiteral("The pocket is longer in Y than the laps allow: use Spiral Ydir.")
+                                  : QStringLiteral("The pocket is longer in X than the laps allow: use Spiral Xdir."));
     if (S <= 0)
         throw CycleRefused(QStringLiteral("The step must be greater than 0: check D and P."));
     if (toSingle(static_cast<Extended>(R) - S) == R && static_cast<Extended>(R) - S > 0)

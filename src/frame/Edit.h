@@ -258,7 +258,7 @@ public slots:
     void Xdir2Click();
     void Ydir2Click();
     void OutSide1Click();
-    void InSide2Click();   // rectangle finish inside
+    void InSide1Click();   // rectangle finish inside
     void OutSide2Click();  // rectangle finish outside
     void BitBtn1Click();   // cycle panel OK: the generator
     void BitBtn2Click();   // cycle panel Cancel, and closing after OK
@@ -272,6 +272,31 @@ public slots:
     void Reverse1Click();
     void Transfer1Click();
     void Macros1Click();
+
+    // ---- Speed keys and G-code help (EditTools.cpp) ----------------------------
+    // Define/Modify F2..F7: open the key's set-up window.
+    void F21Click();
+    void F31Click();
+    void F41Click();
+    void F51Click();
+    void F61Click();
+    void F71Click();
+    // Insert F2..F7: insert the key's lines at the caret.
+    void F22Click();
+    void F32Click();
+    void F42Click();
+    void F52Click();
+    void F62Click();
+    void F72Click();
+    // Inserts the section named by MacroSection, asking for each '?' field.
+    void ExpandSpeedKey();
+
+private:
+    void defineSpeedKey(int key);
+    void insertSpeedKey(int key);
+    // ---- end of speed keys and G-code help -------------------------------------
+
+public slots:
 
     // Numeric fields (NumEdit.cpp): OnChange of a numeric edit; the sender is the
     // field (a QLineEdit), this window the state holder.

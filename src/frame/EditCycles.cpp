@@ -21,7 +21,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
+
+#include <climits>
 
 using namespace korv::cycles;
 
@@ -42,6 +46,11 @@ protected:
                 m_form->OnResize1();
             return false;
         }
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            if (event->type() == QEvent::KeyPress)
+                return buttonKey(button, static_cast<QKeyEvent*>(event));
+            return false;
+        }
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (!field)
             return false;
@@ -53,6 +62,24 @@ protected:
     }
 
 private:
+    // Enter presses the focused button, Esc Cancel, F1 shows the cycle's help.
+    bool buttonKey(QPushButton* button, QKeyEvent* key) {
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+            return true;
+        case Qt::Key_Escape:
+            QMetaObject::invokeMethod(m_form, &TEditForm::BitBtn2Click, Qt::QueuedConnection);
+            return true;
+        case Qt::Key_F1:
+            korv::showHelp(kCycles[m_form->CycleIndex].helpContext);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     TEditForm* m_form;
 };
 
@@ -71,7 +98,23 @@ public:
         m_form->GetStartPoint(s.x, s.mode, s.y);
         return s;
     }
-    QString zText() override { return scanZText(m_form->programText(), m_form->caretPos()); }
+    // The Z scan line by line backwards from the caret: a line break is neither a Z
+    // nor a value character, so no Z text crosses one, and a long program costs only
+    // what lies between the caret and the Z found.
+    QString zText() override {
+        QTextDocument* doc = m_form->Editor->document();
+        const int pos = m_form->Editor->textCursor().position();
+        QTextBlock block = doc->findBlock(pos);
+        int offset = block.isValid() ? pos - block.position() : 0;
+        for (; block.isValid(); block = block.previous()) {
+            const QString text = block.text();
+            const QString z = scanZText(text, std::min<int>(offset, text.size()));
+            if (!z.isEmpty())
+                return z;
+            offset = INT_MAX;
+        }
+        return {};
+    }
 
 private:
     TEditForm* m_form;
@@ -165,6 +208,8 @@ void TEditForm::ShowFunctionPanel() {
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), CyclePanel);
     CycleCancelButton->setObjectName("CycleCancelButton");
     connect(CycleCancelButton, &QPushButton::clicked, this, &TEditForm::BitBtn2Click);
+    CycleOkButton->installEventFilter(events);
+    CycleCancelButton->installEventFilter(events);
 
     enableSubmenus(this, false);
     CyclePanelOpen = true;
@@ -350,5 +395,5 @@ void TEditForm::SpiralYdir1Click() { OpenCyclePanel(15); }
 void TEditForm::Xdir2Click() { OpenCyclePanel(16); }
 void TEditForm::Ydir2Click() { OpenCyclePanel(17); }
 void TEditForm::OutSide1Click() { OpenCyclePanel(18); }
-void TEditForm::InSide2Click() { OpenCyclePanel(19); }
+void TEditForm::InSide1Click() { OpenCyclePanel(19); }
 void TEditForm::OutSide2Click() { OpenCyclePanel(20); }

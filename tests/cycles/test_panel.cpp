@@ -130,6 +130,18 @@ TEST_F(PanelTest, OkWritesTheLinesAtTheCaretAndClosesThePanel) {
     EXPECT_EQ(editor->programText(), "G0X50Y50\r\nX70.0Y50.0\r\nX50.0Y70.0\r\nX30.0Y50.0\r\nX50.0Y30.0\r\nM30X70.0Y30.0\r\nX50.0Y50.0\r\nX30.0Y30.0\r\nX50.0Y10.0\r\n");
 }
 
+TEST_F(PanelTest, FaceMillingFindsTheCuttingLevelBeforeTheCaret) {
+    // The Z text runs on past the caret (which stands inside -2.0) to the end of the
+    // number; the lines go in at the caret all the same.
+    editor->setProgramText("G0X0Y0Z9\r\nG1Z-2.0F100\r\n");
+    editor->setCaretPos(14);  // after "G1Z-"
+    editor->Xdir1Click();
+    fill(editor, {"100", "5", "50", "5", "300", "5"});
+    editor->CycleOkButton->click();
+    EXPECT_EQ(editor->programText(),
+              "G0X0Y0Z9\r\nG1Z-G1X100.0F300.0\r\nG0Z3.0\r\nX0.0Y5.0\r\nZ-2.0\r\nG1X100.0F300.0\r\n2.0F100\r\n");
+}
+
 TEST_F(PanelTest, AFieldThatDoesNotConvertLeavesThePanelOpen) {
     editor->setProgramText("G0X1Y1\r\n");
     editor->setCaretPos(8);
@@ -181,7 +193,7 @@ TEST_F(PanelTest, FieldMemoryKeyFilterAndFixedTexts) {
     EXPECT_EQ(editor->CycleEdits[5]->text(), "0") << "K shows 0 at each opening";
     editor->BitBtn2Click();
 
-    editor->InSide2Click();
+    editor->InSide1Click();
     EXPECT_EQ(editor->CycleEdits[5]->text(), "0");
     EXPECT_EQ(editor->CycleEdits[6]->text(), "0");
     editor->BitBtn2Click();
@@ -200,6 +212,9 @@ TEST_F(PanelTest, AMissingPictureOpensThePanelWithoutOne) {
     EXPECT_TRUE(editor->CyclePanel->isVisible());
     EXPECT_FALSE(editor->CycleImage->hasPicture());
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    editor->BitBtn2Click();
+    // Esc in a field presses Cancel.
+    QTest::keyClick(editor->CycleEdits[0], Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->CyclePanelOpen);
     EXPECT_TRUE(editor->Editor->isEnabled());
 }

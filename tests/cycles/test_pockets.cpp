@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace korv::cycles;
 
 namespace {
@@ -248,6 +250,10 @@ TEST(PocketCycles, RefusalsWriteNothingAndLeaveThePanelOpen) {
          K::Refused, kTooManyLines},
         {"spiral bad start", 14, {"0", "0", "60", "30", "5", "1", "50", "200", "100"}, at("1.2.3", "0"),
          K::Convert, "'1.2.3' is not a valid floating point value"},
+        {"spiral x on a pocket long in Y", 14, {"0", "0", "30", "60", "5", "1", "50", "200", "100"}, at("0", "0"),
+         K::Refused, "The pocket is longer in Y than the laps allow: use Spiral Ydir."},
+        {"spiral y on a pocket long in X", 15, {"0", "0", "60", "30", "5", "1", "50", "200", "100"}, at("0", "0"),
+         K::Refused, "The pocket is longer in X than the laps allow: use Spiral Xdir."},
         // round milling: X Y I J D K P Q F E
         {"round negative travel", 16, {"0", "0", "60", "40", "5", "1", "50", "-2", "200", "100"}, at("0", "0"),
          K::Refused, "The travel Q must not be negative."},
@@ -271,11 +277,34 @@ TEST(PocketCycles, RefusalsWriteNothingAndLeaveThePanelOpen) {
         {"rect outside radius too large", 20, {"0", "0", "10", "40", "5", "8", "0", "10", "300", "100"},
          at("0", "0"), K::Refused,
          "The corners and the allowance do not fit on the rectangle: check I, J, B, K and D."},
+        {"rect negative lead", 20, {"0", "0", "60", "40", "5", "8", "0", "-10", "300", "100"}, at("0", "0"),
+         K::Refused, "The lead radius R must not be negative."},
+        {"rect lead wider than the side", 19, {"0", "0", "60", "40", "5", "8", "0", "23", "300", "100"},
+         at("0", "0"), K::Refused, "The lead radius R is too large for the rectangle."},
+        {"rect lead higher than the pocket", 19, {"0", "0", "60", "25", "5", "8", "0", "16", "300", "100"},
+         at("0", "0"), K::Refused, "The lead radius R is too large for the rectangle."},
         {"rect bad start", 20, {"0", "0", "60", "40", "5", "8", "0", "10", "300", "100"}, at("0", "x"),
          K::Convert, "'x' is not a valid floating point value"},
     };
     for (const Refusal& c : cases)
         expectRefused(c);
+}
+
+TEST(SpiralPocket, SlightlyShortPocketStillFitsTheLaps) {
+    // I 50 below J 60: the X sides start negative and run the other way, yet every
+    // lap stays 6 from the walls (X 6 to 44, Y 6 to 54).
+    CycleRun r(14, {"0", "0", "50", "60", "5", "1", "50", "200", "100"}, kMetric, at("0", "0"));
+    const CycleResult res = runCycle(r);
+    EXPECT_EQ(res.error, QString());
+    for (const QString& line : res.lines)
+        for (const QString& word : line.split(QRegularExpression(QStringLiteral("(?=[XY])")), Qt::SkipEmptyParts)) {
+            if (!word.startsWith('X') && !word.startsWith('Y'))
+                continue;
+            const double v = word.mid(1).section('F', 0, 0).toDouble();
+            const double far = word.startsWith('X') ? 44.0 : 54.0;
+            EXPECT_GE(v, 6.0 - 1e-9) << line.toStdString();
+            EXPECT_LE(v, far + 1e-9) << line.toStdString();
+        }
 }
 
 TEST(RectangleFinish, RadiusEqualToTheToolIsASharpPathCorner) {
