@@ -647,6 +647,7 @@ def round_inside(along_x):
     dim(w, x2, y1, x2, y2, "J", -40)
     letter(w, x2 - 12, y2 - 10 - k, "K", size=36)
     note(w, 60, 130, "P% step, F lap feed, E entry feed", 28)
+    note(w, 60, 90, "entry at the corner nearer the start " + ("X" if along_x else "Y"), 28)
     return w
 
 

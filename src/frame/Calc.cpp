@@ -163,9 +163,10 @@ TForm1::TForm1(QWidget* parent, CalcProgram program)
         connect(buttonsOf(g), &QButtonGroup::idClicked, this, [this] { Edit1Exit(); });
 
     if (m_program == CalcProgram::Tallivo) {
-        Tag = cmStandAlone;
+        Tag = cmStandAlone;  // the stand-alone program's window has no help
     } else {
-        HelpContext = 53;
+        korv::setHelpContext(this, 53);
+        korv::installHelpKey(this);
     }
     installKeyPreview(Panel1);
     FormCreate();
@@ -331,11 +332,6 @@ bool TForm1::FormKeyPress(QKeyEvent* e) {
     const int key = e->key();
     const QString t = e->text();
     bool consumed = false;
-    if (key == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        if (HelpContext != 0)
-            korv::showHelp(HelpContext);
-        return true;
-    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter moves on to the next control; leaving the expression evaluates it.
         consumed = true;
@@ -344,8 +340,8 @@ bool TForm1::FormKeyPress(QKeyEvent* e) {
         if (from == Edit1)
             Edit1Exit();
     } else if (key == Qt::Key_Escape) {
+        // Not a cancel key: the window closes by its Close button or close box only.
         consumed = true;
-        close();
     } else if (t == QLatin1String("q") || t == QLatin1String("Q")) {
         Edit1->insert(LastResult);
         consumed = true;

@@ -40,7 +40,6 @@ public:
     static const QString kInputPrompt;  // "Input Expression"
 
     int Tag = cmFieldEntry;
-    int HelpContext = 0;  // 53 in the editor, none in the stand-alone program
 
     // ---- Controls ------------------------------------------------------------
     QWidget* Panel1 = nullptr;
@@ -67,8 +66,8 @@ public:
     QString LastResult;
     int ProgFormat = 0;    // the stand-alone program's stored "ProgFormat"
 
-    // The text handed back at close in field entry (nullopt-like: HandedBack is
-    // false until the window closed with Tag cmFieldEntry).
+    // Field entry: the text of Edit1 handed back when the window closed
+    // (HandedBack tells whether it closed).
     bool HandedBack = false;
     QString CalcResult;
 

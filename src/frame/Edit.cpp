@@ -295,7 +295,7 @@ void TEditForm::buildMenus() {
     item(m, QStringLiteral("InSide Ydir"), "Ydir2", &TEditForm::Ydir2Click, {}, 41);
     item(m, QStringLiteral("OutSide"), "OutSide1", &TEditForm::OutSide1Click, {}, 42);
     m = sub(cyc, QStringLiteral("Rectangle Fi&nish"), "RectangleFinish1", 81);
-    item(m, QStringLiteral("InSide"), "InSide2", &TEditForm::InSide2Click, {}, 43);
+    item(m, QStringLiteral("InSide"), "InSide1", &TEditForm::InSide1Click, {}, 43);
     item(m, QStringLiteral("OutSide"), "OutSide2", &TEditForm::OutSide2Click, {}, 44);
 
     QMenu* tools = add(1, QStringLiteral("Tools"), "Tools1", 82);

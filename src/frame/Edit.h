@@ -17,9 +17,17 @@
 #include <QWidget>
 #include <memory>
 
+#include <array>
+
 class QLineEdit;
 class QProgressBar;
-
+class QLabel;
+class QPushButton;
+class QKeyEvent;
+namespace korv {
+class MetafileView;
+}
+class QPlainTextEdit;
 class QTextDocument;
 class QTextCursor;
 class QAction;
@@ -123,8 +131,30 @@ public:
     // (0 File, 1 Edit..SpeedCode, 9 Help).
     QList<QPair<int, QMenu*>> menus() const { return m_menus; }
 
-    // ---- Cycle panel state ---------------------------------------------------
+    // ---- Cycle panel (EditCycles.cpp) ----------------------------------------
+    // The parameter panel of the macro cycles on the right of the window: picture,
+    // up to ten fields, OK and Cancel. Open from a MacroCycles menu item or the
+    // main window's tool bar; OK writes the cycle's lines at CycleCaret.
     bool CyclePanelOpen = false;
+    int CycleFieldCount = 0;
+    int CycleIndex = 0;
+    int CycleCaret = 0;  // selection start when the panel opened (CR LF = 2)
+    QPointer<QWidget> CyclePanel;
+    QPointer<korv::MetafileView> CycleImage;
+    QPointer<QPushButton> CycleOkButton;
+    QPointer<QPushButton> CycleCancelButton;
+    std::array<QPointer<QLabel>, 10> CycleLabels;
+    std::array<QPointer<QLineEdit>, 10> CycleEdits;
+    std::array<std::array<QString, 10>, 21> CycleParams;  // last texts, per cycle
+    bool CyclePanelResized = false;
+    void ShowFunctionPanel();
+    void CreateCycleFields(int count);
+    void OnResize1();
+    // Key filter of the fields: true when the key is consumed.
+    bool Edit1KeyPress(QLineEdit* field, QKeyEvent* key);
+    void Edit1Exit(QLineEdit* field);
+    // Opens the panel of cycle index (0 to 20).
+    void OpenCyclePanel(int index);
 
     // ---- Numeric-field validator state --------------------------------------
     QString LastValidText;
@@ -228,8 +258,10 @@ public slots:
     void Xdir2Click();
     void Ydir2Click();
     void OutSide1Click();
-    void InSide2Click();   // rectangle finish inside
+    void InSide1Click();   // rectangle finish inside
     void OutSide2Click();  // rectangle finish outside
+    void BitBtn1Click();   // cycle panel OK: the generator
+    void BitBtn2Click();   // cycle panel Cancel, and closing after OK
 
     // Transformations and speed keys (EditTools.cpp).
     void ReNumber1Click();
@@ -240,6 +272,31 @@ public slots:
     void Reverse1Click();
     void Transfer1Click();
     void Macros1Click();
+
+    // ---- Speed keys and G-code help (EditTools.cpp) ----------------------------
+    // Define/Modify F2..F7: open the key's set-up window.
+    void F21Click();
+    void F31Click();
+    void F41Click();
+    void F51Click();
+    void F61Click();
+    void F71Click();
+    // Insert F2..F7: insert the key's lines at the caret.
+    void F22Click();
+    void F32Click();
+    void F42Click();
+    void F52Click();
+    void F62Click();
+    void F72Click();
+    // Inserts the section named by MacroSection, asking for each '?' field.
+    void ExpandSpeedKey();
+
+private:
+    void defineSpeedKey(int key);
+    void insertSpeedKey(int key);
+    // ---- end of speed keys and G-code help -------------------------------------
+
+public slots:
 
     // Numeric fields (NumEdit.cpp): OnChange of a numeric edit; the sender is the
     // field (a QLineEdit), this window the state holder.

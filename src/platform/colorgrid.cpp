@@ -104,7 +104,7 @@ void ColorGrid::paintEvent(QPaintEvent*) {
         if (!fg && !bg)
             continue;
         const QString mark = fg && bg ? QStringLiteral("FB") : (fg ? QStringLiteral("FG") : QStringLiteral("BG"));
-        p.setPen(c.lightness() > 128 ? Qt::black : Qt::white);
+        p.setPen(qGray(c.rgb()) > 110 ? Qt::black : Qt::white);
         p.drawText(r, Qt::AlignCenter, mark);
         p.drawRect(r.adjusted(1, 1, -2, -2));
     }

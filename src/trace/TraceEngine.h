@@ -142,7 +142,9 @@ public:
     void setSink(TraceSink* sink);
 
     // ---- Program and options (set by the window) ----
-    QStringList Lines;          // the program, one block a line (shared, not copied)
+    // The program, one block a line, as the editor counts them (a last empty line is
+    // not counted); implicitly shared, so handing the editor's list over copies nothing.
+    QStringList Lines;
     int BlockIndex = 0;         // 0-based line the next step interprets
     bool SkipBlock = false;     // "Skip Block": '/' ends the block
     bool ShowPoints = false;    // "Show Points": end-point marker

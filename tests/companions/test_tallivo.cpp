@@ -1,6 +1,7 @@
 #include "core/registry.h"
 #include "frame/Calc.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
@@ -59,7 +60,7 @@ TEST_F(TallivoTest, IsTheCalculatorWithItsOwnTitleAndHelp) {
     EXPECT_EQ(korv::appTitle(), "Tallivo");
     EXPECT_EQ(f->windowTitle(), "Calculator");
     EXPECT_EQ(f->Tag, cmStandAlone);
-    EXPECT_EQ(f->HelpContext, 0);
+    EXPECT_EQ(korv::helpContextOf(f->Edit1), 0);
     EXPECT_TRUE(f->Edit2->isVisible());
     EXPECT_EQ(f->Memo1->toPlainText().split('\n'),
               (QStringList{"You may Use standard operators + - * /  sqrt",

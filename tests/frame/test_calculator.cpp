@@ -2,6 +2,8 @@
 #include "frame/CalcBridge.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
+#include "frame/NumEdit.h"
+#include "platform/help.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
@@ -62,7 +64,7 @@ struct CalculatorTest : ::testing::Test {
 TEST_F(CalculatorTest, OpensWithHelpPromptAndUnitsOfTheSetting) {
     TForm1* f = open(0, cmFieldEntry);
     EXPECT_EQ(f->windowTitle(), "Calculator");
-    EXPECT_EQ(f->HelpContext, 53);
+    EXPECT_EQ(korv::helpContextOf(f->Edit1), 53);
     EXPECT_EQ(f->Memo1->toPlainText().split('\n'),
               (QStringList{"                  Use standard operators + - * /  sqrt()",
                            "     Trig functions sin() cos() tan() asin() acos() atan()",
@@ -93,7 +95,14 @@ TEST_F(CalculatorTest, FieldEntryHandsBackTheResultOrTheTextLeftInTheField) {
         {0, [](CalculatorTest& t) { t.type("2*3"); t.key(Qt::Key_Return); }, QString("6.000")},
         {1, [](CalculatorTest& t) { t.type("2*3"); t.key(Qt::Key_Return); }, QString("6.0000")},
         {0, [](CalculatorTest& t) { QTest::mouseClick(t.cur->BitBtn1, Qt::LeftButton); }, QString("Input Expression")},
-        {0, [](CalculatorTest& t) { t.type("2*3"); t.key(Qt::Key_Escape); }, QString("2*3")},
+        {0,
+         [](CalculatorTest& t) {
+             t.type("2*3");
+             t.key(Qt::Key_Escape);
+             EXPECT_TRUE(t.cur->isVisible()) << "Escape is no cancel key";
+             t.cur->close();
+         },
+         QString("2*3")},
     };
     for (const Case& c : cases) {
         frame->Settings.ProgFormat = c.progFormat;
@@ -232,6 +241,47 @@ TEST_F(CalculatorTest, MainWindowAndEditorOpenTheStandAloneCalculator) {
     TEditForm* editor = frame->createEditor();
     editor->Calculator1Click();
     EXPECT_EQ(runs, 2);
+    editor->Editor->document()->setModified(false);
+    frame->CloseAllEditors();
+}
+
+TEST_F(CalculatorTest, EqualsSignInANumericFieldFetchesTheResult) {
+    TEditForm* editor = frame->createEditor();
+    QWidget panel;
+    auto* field = new QLineEdit(&panel);
+    korv::attachNumericField(field, editor);
+    panel.show();
+    struct Case {
+        int progFormat;
+        const char* expression;
+        const char* fieldText;
+    } cases[] = {
+        {0, "2*3", "6.000"},
+        {1, "2*3", "6.0000"},
+        {0, "2(3)", "1.5"},  // invalid: nothing is written, the window is closed by hand
+    };
+    for (const Case& c : cases) {
+        frame->Settings.ProgFormat = c.progFormat;
+        field->setText("1.5");
+        dialogs.messages.clear();
+        dialogs.onModal = [&](QDialog* d) {
+            cur = qobject_cast<TForm1*>(d);
+            d->show();
+            QApplication::setActiveWindow(d);
+            type(c.expression);
+            key(Qt::Key_Return);
+            if (d->isVisible()) {
+                EXPECT_EQ(dialogs.lastMessage(), "Invalid expression.");
+                d->close();
+            }
+            return d->result();
+        };
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "=");
+        EXPECT_EQ(field->text(), c.fieldText) << c.expression;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     editor->Editor->document()->setModified(false);
     frame->CloseAllEditors();
 }

@@ -243,3 +243,31 @@ TEST(MetafileView, ShowsPictureFromFileAndClearsOnMissingFile) {
     EXPECT_FALSE(view->loadFile(dir.filePath(QStringLiteral("missing.wmf"))));
     EXPECT_FALSE(view->hasPicture());
 }
+
+TEST(Metafile, DamagedPicturesNeverCrash) {
+    // Bytes of a real picture changed at random: loading and drawing must stay safe
+    // (the sanitizers watch every read).
+    QByteArray original = frame100()
+                              .rec(0x02FA, {0, 3, 0, 0, 0})
+                              .rec(0x012D, {0})
+                              .rec(0x0325, {3, 0, 0, 50, 50, 100, 0})
+                              .rec(0x0538, {2, 3, 3, 0, 0, 10, 0, 0, 10, 50, 50, 60, 50, 50, 60})
+                              .rec(0x0817, {50, 0, 50, 100, 100, 100, 0, 0})
+                              .rec(0x0A32, {20, 20, 2, 6, 0, 0, 10, 10, 'A' | ('B' << 8), 5, 5})
+                              .text(10, 90, "K=")
+                              .finish();
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 400; ++round) {
+        QByteArray data = original;
+        const int changes = 1 + int(next() % 6);
+        for (int k = 0; k < changes; ++k) data[qsizetype(next() % uint32_t(data.size()))] = char(next() & 0xFF);
+        if (round % 7 == 0) data.truncate(qsizetype(next() % uint32_t(data.size())));
+        korv::Metafile m;
+        m.loadFromData(data);
+        (void)m.toImage(QSize(32, 32));
+    }
+}

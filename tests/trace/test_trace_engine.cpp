@@ -232,6 +232,34 @@ TEST(TraceValues, WordValuesConvertLikeTheSharedConversion) {
     }
 }
 
+TEST(TraceValues, CodeValuesConvertLikeTheSharedConversion) {
+    // M values land in PendingM unchanged, so they show the integer reading.
+    const char* values[] = {"01", " 1", "+2", "-0", "30", "123456789", "1234567890", "-2147483648"};
+    for (const char* v : values) {
+        const QString line = QStringLiteral("M") + QString::fromLatin1(v);
+        TraceEngine e;
+        e.ParseBlock(line);
+        int pos = 1;
+        EXPECT_EQ(e.PendingM, StrToInt(ReadWordValue(line, pos))) << v;
+    }
+    TraceEngine e;
+    for (const char* bad : {"M2147483648", "M1 0", "M 1+", "M "}) {
+        int pos = 1;
+        QString expected;
+        try {
+            StrToInt(ReadWordValue(QString::fromLatin1(bad), pos));
+        } catch (const ConvertError& err) {
+            expected = err.message();
+        }
+        try {
+            e.ParseBlock(QString::fromLatin1(bad));
+            ADD_FAILURE() << bad;
+        } catch (const ConvertError& err) {
+            EXPECT_EQ(err.message(), expected) << bad;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- motion and time
 
 TEST_F(Engine, CannedCyclePictureAndTime) {
@@ -450,4 +478,16 @@ TEST_F(Engine, WrappedClockwiseArcSweeps290Degrees) {
 
 TEST_F(Engine, ArcOfRadiusZeroIsAnInvalidOperation) {
     EXPECT_EQ(thrown({"G0X0Y0Z0", "G2X0Y0I0J0"}), kInvalidOp);
+}
+
+TEST_F(Engine, TimerStepsReachTheSinkAtOnce) {
+    e.Lines = QStringList{"G1X2.5F10", "X4"};
+    e.StepBlock();
+    EXPECT_EQ(sink.x, "2.5");
+    EXPECT_EQ(sink.panels[0], "NX=4.0");
+    EXPECT_EQ(sink.added, 0);
+    EXPECT_TRUE(e.PerformMotion());
+    EXPECT_EQ(sink.added, 1);
+    EXPECT_EQ(sink.runningTime, "Estimated  Running Time: 0h 0m 15s");  // 2.5 / 10 minutes
+    EXPECT_EQ(e.CurrentX, 2.5f);
 }

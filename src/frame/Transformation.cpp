@@ -1,0 +1,223 @@
+#include "frame/Transformation.h"
+
+#include "core/gcodetext.h"
+#include "frame/Edit.h"
+#include "frame/Error.h"
+#include "frame/Main.h"
+#include "frame/NumEdit.h"
+#include "platform/errorhandler.h"
+#include "platform/help.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+QPointer<TTransf> Transf;
+
+using namespace korv;
+
+TTransf::TTransf(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("Transf");
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->hide();
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("X"));
+    Label2 = label("Label2", QStringLiteral("Y"));
+    Label3 = label("Label3", QStringLiteral("Angle"));
+    Label4 = new QLabel(this);
+    Label4->setObjectName("Label4");
+    QFont bold = Label4->font();
+    bold.setBold(true);
+    Label4->setFont(bold);
+    QPalette pal = Label4->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    Label4->setPalette(pal);
+
+    auto field = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->hide();
+        return e;
+    };
+    XValue = field("XValue");
+    YValue = field("YValue");
+    Angle = field("Angle");
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    BitBtn2->setObjectName("BitBtn2");
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TTransf::BitBtn2Click);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    resize(452, 303);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    // This window handles the errors raised while it exists.
+    pushErrorHandler(this, [this](const QString& message) { AppException(message); });
+}
+
+TTransf::~TTransf() {
+    popErrorHandler(this);
+}
+
+void TTransf::setupDialog(int tag, int helpContext, const QString& caption, const QString& prompt, bool showX,
+                          bool showY, bool showAngle) {
+    Tag = tag;
+    HelpContext = helpContext;
+    setWindowTitle(caption);
+    Label4->setText(prompt);
+    TEditForm* holder = ActiveEditor();
+    for (QLineEdit* f : {XValue, YValue, Angle})
+        if (holder)
+            attachNumericField(f, holder);
+    Label1->setVisible(showX);
+    XValue->setVisible(showX);
+    Label2->setVisible(showY);
+    YValue->setVisible(showY);
+    Label3->setVisible(showAngle);
+    Angle->setVisible(showAngle);
+}
+
+void TTransf::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    FormShow();
+}
+
+void TTransf::FormShow() {
+    resize(452, 303);
+    Label1->setGeometry(32, 100, 110, 16);
+    Label2->setGeometry(32, 140, 110, 16);
+    Label3->setGeometry(32, 180, 110, 16);
+    Label4->setGeometry(72, 36, 330, 20);
+    XValue->setGeometry(156, 96, 121, 24);
+    YValue->setGeometry(156, 136, 121, 24);
+    Angle->setGeometry(156, 176, 121, 24);
+    BitBtn1->setGeometry(120, 232, 75, 25);
+    BitBtn2->setGeometry(224, 232, 75, 25);
+    ProgressBar1->setGeometry(32, 208, 373, 19);
+}
+
+void TTransf::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && HelpContext) {
+        showHelp(HelpContext);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TTransf::BitBtn1Click() {
+    m_failed = false;
+    guarded([this] { run(); });
+    return !m_failed;
+}
+
+void TTransf::BitBtn2Click() {
+    close();
+}
+
+void TTransf::closeEvent(QCloseEvent* e) {
+    if (FrameForm)
+        FrameForm->setEnabled(true);
+    e->accept();
+}
+
+void TTransf::run() {
+    m_xf.ErrorLineIndex = -1;
+    TempFile.clear();
+    TEditForm* ed = ActiveEditor();
+    if (!ed) {
+        if (Tag != xfReverse)
+            close();
+        return;
+    }
+    m_xf.NumberFormat = ed->NumberFormat;
+
+    if (Tag == xfReverse) {
+        const float sx = toSingle(StrToFloat(StartX));
+        const float sy = toSingle(StrToFloat(StartY));
+        if (ed->selLength() < 2)
+            return;
+        const QString source = ed->selectedText();
+        m_firstLine = ed->lineOfPos(ed->selStart());
+        TempFile = TransformTextLines(source);
+        m_xf.RunReverse(TempFile, sx, sy);
+        ed->insertAtCaret(TransformResultText(TempFile, source));
+        return;
+    }
+
+    // The values; an empty field gets its default, which stays in the field.
+    const bool numbers = Tag == xfRenumber || Tag == xfRemoveNumbers;
+    const QString dflt = numbers ? QStringLiteral("10") : QStringLiteral("0");
+    auto value = [&](QLineEdit* f) {
+        QString text = f->text();
+        const bool wasEmpty = text.isEmpty();
+        const float v = TransformFieldValue(text, dflt);
+        if (wasEmpty)
+            f->setText(text);
+        return v;
+    };
+    float v1 = 0, v2 = 0, angle = 0;
+    switch (Tag) {
+    case xfMirrorX: v1 = value(XValue); break;
+    case xfMirrorY: v2 = value(YValue); break;
+    case xfRotate:
+        v1 = value(XValue);
+        v2 = value(YValue);
+        angle = value(Angle);
+        break;
+    default:  // move, renumber, remove numbers
+        v1 = value(XValue);
+        v2 = value(YValue);
+        break;
+    }
+
+    const bool selection = ed->selLength() > 0;
+    const QString source = selection ? ed->selectedText() : ed->programText();
+    m_firstLine = selection ? ed->lineOfPos(ed->selStart()) : 0;
+    TempFile = TransformTextLines(source);
+    const auto progress = [this](int permille) { ProgressBar1->setValue(permille); };
+    if (numbers)
+        m_xf.RunNumbers(TempFile, static_cast<TransformMode>(Tag), v1, v2, progress);
+    else
+        m_xf.RunGeometric(TempFile, static_cast<TransformMode>(Tag), v1, v2, angle, progress);
+
+    const QString result = TransformResultText(TempFile, source);
+    if (selection)
+        ed->insertAtCaret(result);
+    else
+        ed->setProgramText(result);
+    close();
+}
+
+void TTransf::AppException(const QString& message) {
+    m_failed = true;
+    const int index = m_xf.ErrorLineIndex;
+    if (index >= 0 && index < TempFile.size())
+        showErrorReport(message, TempFile.at(index), m_firstLine + index);
+    else
+        showErrorReport(message);
+    close();
+}
