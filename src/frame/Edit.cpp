@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -253,9 +254,12 @@ void TEditForm::buildMenus() {
     chr->addSeparator();
     item(chr, QStringLiteral("&Font"), "Font1", &TEditForm::Font1Click, {}, 110);
 
-    // "Geometry" is a command on the menu bar itself.
+    // "Geometry" is a command on the menu bar itself: opening it runs the command.
     QMenu* geo = add(1, QStringLiteral("Geometry"), "Points", 66);
-    connect(geo->menuAction(), &QAction::triggered, this, &TEditForm::PointsClick);
+    connect(geo, &QMenu::aboutToShow, this, [this, geo] {
+        QTimer::singleShot(0, geo, &QMenu::close);
+        QTimer::singleShot(0, this, &TEditForm::PointsClick);
+    });
 
     QMenu* cyc = add(1, QStringLiteral("&MacroCycles"), "MacroCycles1", 73);
     auto sub = [](QMenu* parent, const QString& title, const char* name, int help) {
@@ -353,12 +357,6 @@ void TEditForm::buildMenus() {
     item(help, QStringLiteral("Korvane on WEB"), "KorvaneonWEB1", &TEditForm::KorvaneonWEB1Click);
     help->addSeparator();
     item(help, QStringLiteral("About"), "About1", &TEditForm::About1Click, {}, 70);
-
-    // The window's shortcuts work while it has the focus, whichever menu bar shows.
-    for (const auto& mm : m_menus)
-        for (QAction* a : mm.second->findChildren<QAction*>())
-            if (!a->shortcut().isEmpty())
-                addAction(a);
 }
 
 // ---------------------------------------------------------------------------
@@ -757,7 +755,8 @@ void TEditForm::EditorSelectionChange() {
 }
 
 void TEditForm::UpdateStatusBar() {
-    if (!FrameForm)
+    // The panels belong to the active editor window.
+    if (!FrameForm || (FrameForm->ActiveEditor() && FrameForm->ActiveEditor() != this))
         return;
     const QTextDocument* doc = Editor->document();
     const int docPos = Editor->textCursor().position();

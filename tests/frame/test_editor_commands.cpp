@@ -254,6 +254,21 @@ TEST_F(EditorCmdTest, MenuAndButtonStatesFollowTheSelection) {
     ed->Engraving1Click();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, "The Engraving window is not available in this version.");
+    // Alignment goes to the paragraphs of the selection; Font to the selection.
+    ed->setSelection(0, 2);
+    ed->menuItem("Center1")->trigger();
+    EXPECT_TRUE(ed->menuItem("Center1")->isChecked());
+    EXPECT_FALSE(ed->menuItem("Left1")->isChecked());
+    EXPECT_EQ(ed->Editor->document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    dialogs.fontAnswers.enqueue({QFont("Serif", 17), QColor(Qt::red)});
+    ed->Font1Click();
+    QTextCursor c(ed->Editor->document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().fontPointSize(), 17);
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
+    c.setPosition(3);
+    EXPECT_NE(c.charFormat().fontPointSize(), 17);
+    EXPECT_FALSE(ed->TextBeingSet);
     // Word wrap toggles with its check mark.
     ed->Wordwrap1Click();
     EXPECT_TRUE(ed->menuItem("Wordwrap1")->isChecked());
