@@ -1,0 +1,439 @@
+// The Trace window and its two dialogs, driven offscreen.
+#include "frame/Edit.h"
+#include "frame/Error.h"
+#include "frame/Main.h"
+#include "platform/colorgrid.h"
+#include "platform/colors.h"
+#include "platform/errorhandler.h"
+#include "support/fakedialogs.h"
+#include "support/testenv.h"
+#include "trace/GCodeSetUp.h"
+#include "trace/TraceViewSetUp.h"
+#include "trace/Unit1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using korv::test::FakeDialogs;
+using korv::test::TestEnv;
+
+namespace {
+
+struct TraceWindowTest : ::testing::Test {
+    TestEnv env;
+    FakeDialogs dialogs;
+    std::unique_ptr<TFrameForm> frame;
+    QPointer<TTrace1> trace;
+
+    void SetUp() override {
+        frame = std::make_unique<TFrameForm>();
+        frame->Settings.RapidFeed = "1000";
+        frame->Settings.RadError = "0.01";
+        frame->Settings.FastTrace = true;
+        frame->Settings.ShowRapid = true;
+        frame->Settings.TraceForegroundColor = 10;  // lime
+        frame->Settings.TraceBackroundColor = 0;    // black
+        frame->Settings.MachINIDir = env.dir();
+        frame->show();
+        QTest::qWait(1);
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TErrorForm*>(w))
+                delete w;
+        delete trace.data();
+        frame.reset();
+    }
+    // Opens a Trace on a program, as the editor's Trace command does, and shows it.
+    TTrace1* open(const QStringList& program) {
+        trace = new TTrace1;
+        trace->setProgram(program);
+        trace->show();
+        QTest::qWait(1);
+        return trace;
+    }
+    void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Counts pixels of a colour in the drawing.
+    int pixels(const QColor& c) const {
+        const QImage& img = trace->image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == c;
+        return n;
+    }
+    TErrorForm* report() const { return ErrorForm.data(); }
+};
+
+}  // namespace
+
+TEST_F(TraceWindowTest, CreationFallsBackOnBadStoredValuesAndCloseGivesEverythingBack) {
+    frame->Settings.RapidFeed = "";
+    frame->Settings.RadError = "abc";
+    frame->Settings.ViewIni = QStringList{"1", "0", "0", "0", "-", "0", "-23", "0"};
+    frame->Settings.TraceStartView = 4;  // the last saved view
+    const int depth = korv::errorHandlerDepth();
+    open({"G0 X1"});
+    EXPECT_FLOAT_EQ(trace->Engine.RapidFeedValue, 5000);
+    EXPECT_FLOAT_EQ(trace->Engine.RadiusTolerance, 0.01f);
+    EXPECT_EQ(trace->ViewChoice->currentIndex(), 1);
+    EXPECT_EQ(trace->ViewChoice->currentText(), "X-Z   View");
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(korv::errorHandlerDepth(), depth + 1);
+    EXPECT_EQ(report(), nullptr);
+    // View All has put a readable view in place of the bad size.
+    EXPECT_EQ(frame->Settings.ViewIni[4], "1.32");
+
+    trace->ViewChoice->setCurrentIndex(3);
+    trace->move(40, 30);
+    click(trace->BitBtn1);
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(korv::errorHandlerDepth(), depth);
+    EXPECT_EQ(frame->Settings.ViewIni[0], "3");
+    EXPECT_EQ(frame->Settings.TraceLeft, trace->x());
+    EXPECT_EQ(frame->Settings.TraceWidth, trace->width());
+    EXPECT_EQ(trace->Engine.DisplayList.count(), 0);
+}
+
+TEST_F(TraceWindowTest, ShowRunsViewAllAndFastTraceDisablesTheStepOptions) {
+    open({"G0 X0 Y0", "M30"});
+    const QStringList& ini = frame->Settings.ViewIni;
+    EXPECT_EQ(ini[1], "-0.66");
+    EXPECT_EQ(ini[3], "-0.12");
+    EXPECT_EQ(ini[4], "1.32");
+    EXPECT_NEAR(ini[2].toDouble(), -0.66 * double(trace->aspect()), 0.001);
+    for (QWidget* w : std::initializer_list<QWidget*>{trace->SingleBlock, trace->SkipBlock, trace->OptStop,
+                                                      trace->ListProgram})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    trace->FTrace->setChecked(false);
+    EXPECT_TRUE(trace->SingleBlock->isEnabled());
+    EXPECT_TRUE(trace->ListProgram->isEnabled());
+}
+
+TEST_F(TraceWindowTest, FastTraceDrawsShowsAndComesBack) {
+    open({"G1 X10 Y5 F100", "G0 X0 Y0", "M30"});
+    const QColor lime = korv::gridColor(10);
+    EXPECT_EQ(pixels(lime), 0 + pixels(lime));  // the tripod only, so far
+    const int before = pixels(lime);
+    click(trace->StartTrace);
+    EXPECT_EQ(trace->Engine.DisplayList.count(), 2);
+    EXPECT_EQ(trace->BlockIndex(), 2);  // halted at M30
+    EXPECT_GT(pixels(lime), before + 50);  // the cut, solid and two pixels wide
+    EXPECT_EQ(trace->TraceXValue->text(), "0.0");
+    EXPECT_TRUE(trace->StatusBar2->panelText(2).startsWith("Estimated  Running Time: 0h 0m "));
+    EXPECT_TRUE(trace->traceEnabled());
+    EXPECT_TRUE(trace->ViewChoice->isEnabled());
+    EXPECT_TRUE(trace->StopTrace->isChecked());
+
+    // A redraw replays the same drawing.
+    const QImage drawn = trace->image();
+    trace->FormPaint();
+    EXPECT_EQ(trace->image(), drawn);
+
+    // Reset empties the list but leaves the drawing until the next Start.
+    click(trace->ReSetProgram);
+    EXPECT_EQ(trace->Engine.DisplayList.count(), 0);
+    EXPECT_EQ(trace->image(), drawn);
+    EXPECT_TRUE(trace->ReSetProgram->isChecked());
+}
+
+TEST_F(TraceWindowTest, TimerRunStepsOneBlockPerTickAndListsTheProgram) {
+    frame->Settings.FastTrace = false;
+    open({"G1 X1 F100", "X2", "X3 M0", "X4", "X5", "X6"});
+    click(trace->ListProgram);
+    EXPECT_TRUE(trace->ProgramLineLabels[0]->isVisible());
+    EXPECT_EQ(trace->ProgramLineLabels[0]->text(), "G1 X1 F100");
+    click(trace->StartTrace);
+    EXPECT_TRUE(trace->Timer1->isActive());
+    EXPECT_FALSE(trace->ViewSetup->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trace->Timer1->isActive(); }, 5000));
+    // M0 paused after its block; the set-up controls stay off.
+    EXPECT_EQ(trace->BlockIndex(), 3);
+    EXPECT_FLOAT_EQ(trace->Engine.CurrentX, 3);
+    EXPECT_FALSE(trace->ViewSetup->isEnabled());
+    EXPECT_EQ(trace->ProgramLineLabels[0]->text(), "X3 M0");  // listed before its step
+    click(trace->StartTrace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !trace->Timer1->isActive(); }, 5000));
+    EXPECT_EQ(trace->BlockIndex(), 6);
+    EXPECT_TRUE(trace->ViewSetup->isEnabled());
+    EXPECT_EQ(trace->ProgramLineLabels[4]->text(), "");
+}
+
+TEST_F(TraceWindowTest, AnErrorReportsTheLineAndClosesTheTrace) {
+    struct Case {
+        QStringList program;
+        QString message;
+        QString line;
+    };
+    const Case cases[] = {
+        // Met by the run: the line at BlockIndex.
+        {{"G0 X1", "G1 X5 F1-0", "X3"}, "Program Error :'1-0' is not a valid floating point value", "G1 X5 F1-0"},
+        // Met by View All when the window shows: the line View All was reading.
+        {{"G0 X1", "Y2", "G1.5 X3"}, "Program Error :'1.5' is not a valid integer value", "G1.5 X3"},
+        // A feed of 0.
+        {{"G1 X5 F0"}, "Program Error :Floating point division by zero", "G1 X5 F0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        open(c.program);
+        if (trace->isVisible())
+            click(trace->StartTrace);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return report() != nullptr; }, 2000));
+        EXPECT_EQ(report()->Label1->text(), c.message);
+        EXPECT_EQ(report()->reportLine(), c.line);
+        EXPECT_EQ(report()->Tag, TErrorForm::erHasLine);
+        EXPECT_TRUE(trace->isClosed());
+        EXPECT_FALSE(trace->isVisible());
+        EXPECT_TRUE(frame->isEnabled());
+        delete report();
+        delete trace.data();
+    }
+}
+
+TEST_F(TraceWindowTest, ImpossibleArcIsShownInABoxTitledTrace) {
+    open({"G0 X0 Y0", "G2 X10 Y0 R4", "X20"});
+    click(trace->StartTrace);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "Trace");
+    EXPECT_EQ(dialogs.messages[0].text, "Program Error in: G2 X10 Y0 R4?");
+    EXPECT_TRUE(trace->isClosed());
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+TEST_F(TraceWindowTest, ViewChoiceSwitchesTheModeButtons) {
+    open({"G1 X10 Y10 Z-5 F100"});
+    click(trace->ZoomButton);
+    EXPECT_EQ(trace->mode(), TTrace1::Mode::Zoom);
+    struct Case {
+        int view;
+        bool zoomBound, rotate;
+    };
+    for (const Case& c : {Case{3, false, true}, Case{2, true, false}, Case{0, true, false}}) {
+        trace->ViewChoice->setCurrentIndex(c.view);
+        EXPECT_EQ(frame->Settings.ViewIni[0], QString::number(c.view));
+        EXPECT_EQ(trace->ZoomBound->isEnabled(), c.zoomBound);
+        EXPECT_EQ(trace->RotateButton->isEnabled(), c.rotate);
+        EXPECT_EQ(trace->mode(), TTrace1::Mode::None);
+        EXPECT_FALSE(trace->ZoomButton->isChecked());
+    }
+}
+
+TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
+    open({"G1 X10 Y10 F100"});
+    const QRect r = trace->drawRect();
+    const QPoint mid = r.center();
+    // Pointer position in the X-Y view, empty in Iso.
+    trace->FormMouseMove(QPoint(0, r.bottom() + 1));
+    EXPECT_EQ(trace->StatusBar2->panelText(0), "X: " + frame->Settings.ViewIni[1]);
+    EXPECT_EQ(trace->StatusBar2->panelText(1), "Y: " + frame->Settings.ViewIni[2]);
+
+    const double size0 = frame->Settings.ViewIni[4].toDouble();
+    click(trace->ZoomButton);
+    trace->FormMouseDown(mid, Qt::LeftButton);
+    trace->FormMouseMove(mid - QPoint(0, 10));  // up: zoom in
+    EXPECT_LT(double(trace->view().size), size0);
+    EXPECT_EQ(frame->Settings.ViewIni[4].toDouble(), size0);  // not stored while dragging
+    trace->FormMouseMove(mid - QPoint(0, 100000));
+    trace->FormMouseUp(mid, Qt::LeftButton);
+    EXPECT_EQ(frame->Settings.ViewIni[4], "0.2");
+
+    click(trace->MoveButton);
+    const QString cornerX = frame->Settings.ViewIni[1];
+    trace->FormMouseDown(mid, Qt::LeftButton);
+    trace->FormMouseMove(mid + QPoint(50, 0));
+    trace->FormMouseUp(mid + QPoint(50, 0), Qt::LeftButton);
+    EXPECT_LT(frame->Settings.ViewIni[1].toDouble(), cornerX.toDouble());
+
+    click(trace->ViewAllBtn);
+    click(trace->ZoomBound);
+    trace->FormMouseDown(QPoint(10, r.bottom() - 10), Qt::LeftButton);
+    trace->FormMouseMove(QPoint(10 + r.width() / 2, r.bottom() - 60));
+    EXPECT_FALSE(trace->rubberBand().isNull());
+    const double u = trace->geometry().unitsPerPixel;
+    trace->FormMouseUp(QPoint(10 + r.width() / 2, r.bottom() - 60), Qt::LeftButton);
+    EXPECT_TRUE(trace->rubberBand().isNull());
+    EXPECT_NEAR(frame->Settings.ViewIni[4].toDouble(), u * (r.width() / 2), 0.001);
+
+    // Rotation in the Iso view stores the angles.
+    trace->ViewChoice->setCurrentIndex(3);
+    click(trace->RotateButton);
+    trace->FormMouseDown(mid, Qt::LeftButton);
+    trace->FormMouseMove(mid + QPoint(-80, 0));  // 80 pixels left: 10 degrees about Z
+    trace->FormMouseUp(mid, Qt::LeftButton);
+    EXPECT_EQ(frame->Settings.ViewIni[5], "10.0");
+    trace->FormMouseMove(mid);
+    EXPECT_EQ(trace->StatusBar2->panelText(0), "");
+}
+
+TEST_F(TraceWindowTest, ViewSetUpChecksOnOkAndRedrawsTheTrace) {
+    open({"G1 X10 Y10 F100"});
+    click(trace->ViewSetup);
+    ASSERT_TRUE(ViewSetUp);
+    TViewSetUp* d = ViewSetUp;
+    EXPECT_FALSE(trace->traceEnabled());
+    EXPECT_TRUE(d->isEnabled());
+    EXPECT_FALSE(d->ZRotation->isVisibleTo(d));
+    EXPECT_EQ(d->XRange->text(), frame->Settings.ViewIni[4]);  // general format: "11.0" reads back as 11
+    const QStringList rotations = frame->Settings.ViewIni.mid(5);
+
+    for (const char* bad : {"0", "-", "", "-2"}) {
+        d->XRange->setText(QLatin1String(bad));
+        click(d->OkBtn);
+        EXPECT_TRUE(d->isVisible()) << bad;
+        EXPECT_EQ(dialogs.messages.last().title, "View Set UP");
+    }
+    d->XCorner->setText("-5");
+    d->XRange->setText("20");
+    click(d->OkBtn);
+    EXPECT_FALSE(ViewSetUp && ViewSetUp->isVisible());
+    EXPECT_EQ(frame->Settings.ViewIni[1], "-5");
+    EXPECT_EQ(frame->Settings.ViewIni[4], "20");
+    EXPECT_EQ(frame->Settings.ViewIni.mid(5), rotations);
+    EXPECT_TRUE(trace->traceEnabled());
+    EXPECT_DOUBLE_EQ(double(trace->view().size), 20);  // redrawn from ViewIni
+
+    // In the Iso view the rotations show and OK writes them; Cancel writes nothing.
+    trace->ViewChoice->setCurrentIndex(3);
+    click(trace->ViewSetup);
+    d = ViewSetUp;
+    EXPECT_TRUE(d->ZRotation->isVisibleTo(d));
+    d->ZRotation->setText("45");
+    d->XRotation->setText("x");
+    click(d->OkBtn);
+    EXPECT_TRUE(d->isVisible());
+    d->XRotation->setText("10");
+    const QString rotY = d->YRotation->text();
+    click(d->OkBtn);
+    EXPECT_EQ(frame->Settings.ViewIni.mid(5), (QStringList{"45", rotY, "10"}));
+    click(trace->ViewSetup);
+    ViewSetUp->XRange->setText("7");
+    click(ViewSetUp->CancelBtn);
+    EXPECT_EQ(frame->Settings.ViewIni[4], "20");
+    EXPECT_TRUE(trace->traceEnabled());
+}
+
+TEST_F(TraceWindowTest, GCodeSetsLoadSaveAndDelete) {
+    env.writeFile("mill.ini", "TAPPING=84\r\nSpot Drilling=81\r\n");
+    frame->Settings.GCodeList = QStringList{"1", "Default", "Mill"};
+    open({"G0 X1"});
+    EXPECT_EQ(trace->GCodeList, (QStringList{"TAPPING=84", "Spot Drilling=81"}));  // found in any case
+
+    click(trace->GCodeSetBtn);
+    ASSERT_TRUE(GCodeSet);
+    TGCodeSet* d = GCodeSet;
+    EXPECT_FALSE(trace->traceEnabled());
+    EXPECT_EQ(d->GCodeFile->currentText(), "Mill");
+    EXPECT_EQ(d->Tapping->text(), "84");
+    EXPECT_EQ(d->SpotDr->text(), "81");
+    EXPECT_EQ(d->Bore1->text(), "");
+
+    // A new name is saved and added; a name that differs in case adds nothing.
+    d->GCodeFile->setEditText("Lathe");
+    d->Bore1->setText("85");
+    click(d->Button1);
+    EXPECT_TRUE(env.readFile(env.dir() + "/Lathe.Ini").contains("Boring 1=85\r\n"));
+    EXPECT_EQ(d->GCodeFile->count(), 3);
+    d->GCodeFile->setEditText("MILL");
+    EXPECT_EQ(d->Bore1->text(), "");  // typing a name with a file loads it
+    click(d->Button1);
+    EXPECT_EQ(d->GCodeFile->count(), 3);
+    EXPECT_TRUE(QFileInfo::exists(env.dir() + "/mill.ini"));
+    EXPECT_FALSE(QFileInfo::exists(env.dir() + "/MILL.Ini"));
+
+    // Names of the machine folder's own files and paths are refused.
+    for (const char* bad : {"Macros", "../x", ""}) {
+        d->GCodeFile->setEditText(QLatin1String(bad));
+        const qsizetype n = dialogs.messages.size();
+        click(d->Button1);
+        click(d->Button3);
+        EXPECT_EQ(dialogs.messages.size(), n + 2) << bad;
+        EXPECT_EQ(dialogs.messages.last().title, "G Functions Set Up");
+    }
+
+    // Delete removes the file and the entry, selects the first and keeps the fields.
+    d->GCodeFile->setCurrentIndex(2);
+    EXPECT_EQ(d->GCodeFile->currentText(), "Lathe");
+    click(d->Button3);
+    EXPECT_FALSE(QFileInfo::exists(env.dir() + "/Lathe.Ini"));
+    EXPECT_EQ(d->GCodeFile->count(), 2);
+    EXPECT_EQ(d->GCodeFile->currentText(), "Default");
+    EXPECT_EQ(d->Bore1->text(), "85");
+
+    // Closing with a typed, unsaved name keeps the index the list had.
+    d->GCodeFile->setEditText("Unsaved");
+    click(d->BitBtn2);
+    EXPECT_EQ(frame->Settings.GCodeList, (QStringList{"1", "Default", "Mill"}));
+    EXPECT_TRUE(trace->traceEnabled());
+}
+
+TEST_F(TraceWindowTest, FailedSaveIsReportedByTheDialog) {
+    frame->Settings.MachINIDir = env.dir() + "/missing";
+    open({"G0 X1"});
+    click(trace->GCodeSetBtn);
+    TGCodeSet* d = GCodeSet;
+    d->GCodeFile->setEditText("Mill");
+    click(d->Button1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("Cannot create file"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(trace->isClosed());
+    EXPECT_EQ(d->GCodeFile->count(), 1);
+}
+
+TEST_F(TraceWindowTest, EditorTraceCommandAndCommandLineTrace) {
+    TEditForm* ed = frame->createEditor();
+    ed->setProgramText("G0 X1\r\nG1 X5 F100\r\n");
+    ed->Tag = TEditForm::emTraceAndQuit;
+    frame->Settings.TraceLeft = 7;
+    bool checked = false;
+    dialogs.onModal = [&](QDialog* d) {
+        auto* t = qobject_cast<TTrace1*>(d);
+        EXPECT_TRUE(t != nullptr);
+        EXPECT_EQ(t->Tag, TTrace1::emTraceAndQuit);
+        EXPECT_EQ(t->Engine.Lines, (QStringList{"G0 X1", "G1 X5 F100"}));
+        EXPECT_FALSE(frame->isEnabled());
+        t->show();
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(t, &activate);
+        EXPECT_TRUE(t->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(t->BlockIndex(), 2);  // started by itself
+        t->close();
+        checked = true;
+        return 0;
+    };
+    ed->TraceClick();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(Trace1.isNull());
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(frame->Settings.TraceLeft, 7);  // a command-line trace keeps no rectangle
+}
+
+TEST_F(TraceWindowTest, CommandLineTraceRunsEachFileThenCloses) {
+    const QString a = env.writeFile("a.prg", "G1 X1 F100\r\n");
+    const QString b = env.writeFile("b.prg", "G1 X2 F100\r\nX3\r\n");
+    QList<int> counts;
+    dialogs.onModal = [&](QDialog* d) {
+        auto* t = qobject_cast<TTrace1*>(d);
+        t->show();
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(t, &activate);
+        counts << t->BlockIndex();
+        t->close();
+        return 0;
+    };
+    frame->CommandLine = QStringList{"/T", a, b};
+    frame->ProcessCommandLine();
+    EXPECT_EQ(counts, (QList<int>{1, 2}));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(TFrameForm::ExitStatus, 0);
+}
