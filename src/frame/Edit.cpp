@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -253,9 +254,12 @@ void TEditForm::buildMenus() {
     chr->addSeparator();
     item(chr, QStringLiteral("&Font"), "Font1", &TEditForm::Font1Click, {}, 110);
 
-    // "Geometry" is a command on the menu bar itself.
+    // "Geometry" is a command on the menu bar itself: opening it runs the command.
     QMenu* geo = add(1, QStringLiteral("Geometry"), "Points", 66);
-    connect(geo->menuAction(), &QAction::triggered, this, &TEditForm::PointsClick);
+    connect(geo, &QMenu::aboutToShow, this, [this, geo] {
+        QTimer::singleShot(0, geo, &QMenu::close);
+        QTimer::singleShot(0, this, &TEditForm::PointsClick);
+    });
 
     QMenu* cyc = add(1, QStringLiteral("&MacroCycles"), "MacroCycles1", 73);
     auto sub = [](QMenu* parent, const QString& title, const char* name, int help) {
@@ -353,12 +357,6 @@ void TEditForm::buildMenus() {
     item(help, QStringLiteral("Korvane on WEB"), "KorvaneonWEB1", &TEditForm::KorvaneonWEB1Click);
     help->addSeparator();
     item(help, QStringLiteral("About"), "About1", &TEditForm::About1Click, {}, 70);
-
-    // The window's shortcuts work while it has the focus, whichever menu bar shows.
-    for (const auto& mm : m_menus)
-        for (QAction* a : mm.second->findChildren<QAction*>())
-            if (!a->shortcut().isEmpty())
-                addAction(a);
 }
 
 // ---------------------------------------------------------------------------
@@ -377,28 +375,35 @@ void TEditForm::LoadFile(const QString& path) {
             QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
     f.close();
 
-    // The document is built off the window (in the background for big files)
-    // and then put into the control in one step.
     m_loading = true;
+    TextBeingSet = true;
     const bool wasReadOnly = Editor->isReadOnly();
     Editor->setReadOnly(true);
-    QTextDocument* doc = nullptr;
     try {
-        doc = korv::buildProgramDocument(bytes, Editor->font(), this);
+        if (korv::isRtfContent(bytes)) {
+            // Rich text is read into a document of its own (in the background
+            // for a big file), then put into the control in one step.
+            QTextDocument* doc = korv::buildRtfDocument(bytes, Editor->font());
+            // The control deletes a document it made itself; one of ours goes here.
+            QPointer<QTextDocument> old = Editor->document();
+            doc->setParent(Editor);
+            doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+            Editor->setDocument(doc);
+            if (old && old != doc && old->parent() == Editor)
+                old->deleteLater();
+        } else {
+            // Plain text goes straight into the control's document, piece by
+            // piece; the window keeps painting and the status bar shows how far
+            // it got.
+            korv::fillPlainDocument(Editor->document(), bytes);
+        }
     } catch (...) {
         m_loading = false;
+        TextBeingSet = false;
         Editor->setReadOnly(wasReadOnly);
         throw;
     }
     m_loading = false;
-    TextBeingSet = true;
-    // The control deletes a document it made itself; one of ours goes here.
-    QPointer<QTextDocument> old = Editor->document();
-    doc->setParent(Editor);
-    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-    Editor->setDocument(doc);
-    if (old && old != doc && old->parent() == Editor)
-        old->deleteLater();
     TextBeingSet = false;
 
     FileName = path;
@@ -418,7 +423,7 @@ void TEditForm::LoadFile(const QString& path) {
 void TEditForm::saveTo(const QString& path) {
     const bool rtf = QFileInfo(path).suffix().toUpper() == QLatin1String("RTF");
     const QByteArray bytes = rtf ? korv::writeProgramRtf(Editor->document(), Editor->palette().color(QPalette::Text))
-                                 : korv::programTextOf(Editor->document()).toLatin1();
+                                 : korv::programBytes(korv::programTextOf(Editor->document()));
     // Written to a temporary file first: a failed write leaves the old file whole.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -750,7 +755,8 @@ void TEditForm::EditorSelectionChange() {
 }
 
 void TEditForm::UpdateStatusBar() {
-    if (!FrameForm)
+    // The panels belong to the active editor window.
+    if (!FrameForm || (FrameForm->ActiveEditor() && FrameForm->ActiveEditor() != this))
         return;
     const QTextDocument* doc = Editor->document();
     const int docPos = Editor->textCursor().position();

@@ -1,33 +1,118 @@
 #include "frame/EditLoad.h"
 
 #include "core/errors.h"
+#include "frame/Main.h"
 #include "platform/rtf.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
+#include <QTimer>
+#include <exception>
 
 namespace korv {
+
+namespace {
+
+qint64 g_backgroundThreshold = 2 * 1024 * 1024;
+
+void showProgress(int percent) {
+    if (FrameForm)
+        FrameForm->setStatusPanel(0, QStringLiteral("Loading %1%").arg(percent));
+}
+
+}  // namespace
+
+void setBackgroundLoadThreshold(qint64 bytes) {
+    g_backgroundThreshold = bytes;
+}
 
 bool isRtfContent(const QByteArray& bytes) {
     return bytes.startsWith("{\\rtf");
 }
 
-QTextDocument* buildProgramDocument(const QByteArray& bytes, const QFont& font, QWidget*) {
-    auto* doc = new QTextDocument;
-    doc->setDefaultFont(font);
+void fillPlainDocument(QTextDocument* doc, const QByteArray& bytes) {
+    const bool big = bytes.size() >= g_backgroundThreshold;
     doc->setUndoRedoEnabled(false);
-    if (isRtfContent(bytes)) {
+    doc->clear();
+    const QString text = QString::fromLatin1(bytes);
+    const qsizetype n = text.size();
+    // Pieces end at a line feed, so that no CR LF pair is split.
+    const qsizetype piece = big ? (1 << 18) : n;
+    QTextCursor c(doc);
+    for (qsizetype at = 0; at < n;) {
+        qsizetype end = std::min(n, at + piece);
+        if (end < n) {
+            const qsizetype lf = text.indexOf(QLatin1Char('\n'), end - 1);
+            end = lf < 0 ? n : lf + 1;
+        }
+        c.movePosition(QTextCursor::End);
+        c.insertText(text.mid(at, end - at));
+        at = end;
+        if (big) {
+            showProgress(int(at * 100 / n));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    doc->setUndoRedoEnabled(true);
+}
+
+QTextDocument* buildRtfDocument(const QByteArray& bytes, const QFont& font) {
+    if (bytes.size() < g_backgroundThreshold) {
+        auto* doc = new QTextDocument;
+        doc->setDefaultFont(font);
+        doc->setUndoRedoEnabled(false);
         try {
             rtf::read(bytes, doc);
         } catch (...) {
             delete doc;
             throw;
         }
-    } else {
-        doc->setPlainText(QString::fromLatin1(bytes));
+        doc->setUndoRedoEnabled(true);
+        return doc;
     }
-    doc->setUndoRedoEnabled(true);
+
+    // A big file: a worker thread builds the document (it has no layout and no
+    // view yet) while this thread keeps painting. User input waits.
+    QTextDocument* doc = nullptr;
+    std::exception_ptr failure;
+    QThread* mainThread = QThread::currentThread();
+    QThread* worker = QThread::create([&] {
+        auto* d = new QTextDocument;
+        d->setDefaultFont(font);
+        d->setUndoRedoEnabled(false);
+        try {
+            rtf::read(bytes, d);
+            d->setUndoRedoEnabled(true);
+            d->moveToThread(mainThread);
+            doc = d;
+        } catch (...) {
+            delete d;
+            failure = std::current_exception();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    showProgress(0);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    if (failure)
+        std::rethrow_exception(failure);
     return doc;
+}
+
+QByteArray programBytes(const QString& text) {
+    QByteArray out = text.toLatin1();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() > 0xFF) {
+            const int b = rtf::toCp1252(text[i]);
+            out[i] = b < 0 ? '?' : char(b);
+        }
+    return out;
 }
 
 QByteArray writeProgramRtf(const QTextDocument* doc, const QColor& defaultColor) {

@@ -1,27 +1,38 @@
 #pragma once
-// Building the document of an editor window from a program file, and writing it
-// back as RTF.
+// Filling the document of an editor window from a program file, and writing it
+// back.
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 class QTextDocument;
-class QWidget;
 
 namespace korv {
 
-// A new document holding the file's content: rich text when the content is RTF
-// ("{\rtf"), else 8-bit text whose CR LF (or LF, or CR) breaks become paragraphs.
-// font is the document's default font. Big files are built in the background
-// while the status bar shows the progress; the call returns when the document is
-// complete. Throws FileError for RTF that cannot be read. The caller owns the
-// result (parent: none).
-QTextDocument* buildProgramDocument(const QByteArray& bytes, const QFont& font, QWidget* window);
+// Whether file content is rich text ("{\rtf").
+bool isRtfContent(const QByteArray& bytes);
+
+// Replaces the content of doc (undo history included) with 8-bit text whose
+// CR LF (or LF, or CR) breaks become paragraphs. A big text goes in piece by
+// piece: between pieces the windows repaint (user input waits) and the main
+// window's status bar shows the progress.
+void fillPlainDocument(QTextDocument* doc, const QByteArray& bytes);
+
+// A new document (no parent, no layout) read from RTF, with font as its default
+// font; a big file is read by a worker thread while the windows keep painting.
+// Throws FileError for RTF that cannot be read.
+QTextDocument* buildRtfDocument(const QByteArray& bytes, const QFont& font);
+
+// Texts from this size on are loaded in pieces / in the background (tests
+// lower it).
+void setBackgroundLoadThreshold(qint64 bytes);
+
+// Program text as 8-bit bytes: Latin-1, and the characters of code page 1252
+// above it (what RTF brings) as their byte there; any other character as '?'.
+QByteArray programBytes(const QString& text);
 
 // The document as RTF; text without a colour of its own gets defaultColor.
 QByteArray writeProgramRtf(const QTextDocument* doc, const QColor& defaultColor);
-
-// Whether file content is rich text.
-bool isRtfContent(const QByteArray& bytes);
 
 }  // namespace korv

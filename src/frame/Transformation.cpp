@@ -198,7 +198,15 @@ void TTransf::run() {
     const QString source = selection ? ed->selectedText() : ed->programText();
     m_firstLine = selection ? ed->lineOfPos(ed->selStart()) : 0;
     TempFile = TransformTextLines(source);
-    const auto progress = [this](int permille) { ProgressBar1->setValue(permille); };
+    // The bar is painted at once: the run does not return to the event loop.
+    const bool shown = isVisible();
+    const auto progress = [this, shown](int permille) {
+        if (permille == ProgressBar1->value())
+            return;
+        ProgressBar1->setValue(permille);
+        if (shown)
+            ProgressBar1->repaint();
+    };
     if (numbers)
         m_xf.RunNumbers(TempFile, static_cast<TransformMode>(Tag), v1, v2, progress);
     else

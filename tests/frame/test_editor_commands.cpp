@@ -1,0 +1,339 @@
+// Editor window commands: status bar, typing, find and replace, Remove Empty
+// Lines, printing, web pages, menu states, rich-text files, big files.
+#include "core/errors.h"
+#include "frame/CodeHlp.h"
+#include "frame/Edit.h"
+#include "frame/EditFind.h"
+#include "frame/EditLoad.h"
+#include "frame/Main.h"
+#include "support/fakedialogs.h"
+#include "support/qtprint.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <memory>
+
+using korv::test::FakeDialogs;
+using korv::test::TestEnv;
+
+namespace {
+
+// Print dialogs that send the job to a PDF file.
+struct PdfDialogs : FakeDialogs {
+    QString pdf;
+    bool printDialog(QWidget* w, QPrinter& p) override {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return FakeDialogs::printDialog(w, p);
+    }
+};
+
+struct EditorCmdTest : ::testing::Test {
+    TestEnv env;
+    PdfDialogs dialogs;
+    std::unique_ptr<TFrameForm> frame;
+    TEditForm* ed = nullptr;
+
+    void SetUp() override {
+        frame = std::make_unique<TFrameForm>();
+        frame->show();
+        QTest::qWait(1);
+        frame->New1Click();
+        ed = frame->ActiveEditor();
+    }
+    void TearDown() override {
+        korv::setBackgroundLoadThreshold(2 * 1024 * 1024);
+        for (TEditForm* e : frame->editors())
+            e->Editor->document()->setModified(false);
+        frame->close();
+        frame.reset();
+    }
+    void set(const QString& text) { ed->setProgramText(text); }
+    QString panel(int i) const { return frame->statusPanel(i)->text(); }
+
+    // Find Next in the find dialog, with its options.
+    void find(const QString& text, bool down = true, bool wholeWord = false, bool matchCase = false) {
+        ed->Find1Click();
+        TFindDialog* d = ed->FindDialog1;
+        d->FindEdit->setText(text);
+        (down ? d->Down : d->Up)->setChecked(true);
+        d->WholeWord->setChecked(wholeWord);
+        d->MatchCase->setChecked(matchCase);
+        d->FindNext->click();
+    }
+    void replaceAll(const QString& what, const QString& with, bool wholeWord = false, bool matchCase = false) {
+        ed->Replace1Click();
+        TReplaceDialog* d = ed->ReplaceDialog1;
+        d->FindEdit->setText(what);
+        d->ReplaceEdit->setText(with);
+        d->WholeWord->setChecked(wholeWord);
+        d->MatchCase->setChecked(matchCase);
+        d->ReplaceAllButton->click();
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorCmdTest, StatusBarCountsLineBreaksAsTwoCharacters) {
+    set("G0 X1\r\nG1 Y2");
+    ed->setCaretPos(7);
+    EXPECT_EQ(panel(0), "LnPos: 2: 1");
+    EXPECT_EQ(panel(1), "Total: 2");
+    EXPECT_EQ(panel(2), "Char#: 71");
+    EXPECT_EQ(panel(3), "Char Position in File :8");
+    ed->setCaretPos(5);  // on the line break
+    EXPECT_EQ(panel(0), "LnPos: 1: 6");
+    EXPECT_EQ(panel(2), "Char#: 13");
+    ed->setCaretPos(12);  // the end of the text
+    EXPECT_EQ(panel(0), "LnPos: 2: 6");
+    EXPECT_EQ(panel(2), "Char#: 0");
+    EXPECT_EQ(panel(3), "Char Position in File :13");
+    set("G0\r\n\r\n");  // an empty last line is not counted
+    EXPECT_EQ(panel(1), "Total: 2");
+    set("");
+    EXPECT_EQ(panel(0), "LnPos: 1: 1");
+    EXPECT_EQ(panel(1), "Total: 0");
+    EXPECT_EQ(panel(2), "Char#: 0");
+}
+
+TEST_F(EditorCmdTest, TypedLettersBecomeUpperCaseOnly) {
+    ed->Editor->setFocus();
+    QTest::keyClicks(ed->Editor, "g01 x5.");
+    EXPECT_EQ(ed->programText(), "G01 X5.");
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf16(u"\u00E9"));
+    QApplication::sendEvent(ed->Editor, &e);
+    EXPECT_EQ(ed->programText(), QString::fromUtf16(u"G01 X5.\u00E9"));
+    // Pasted text and shortcuts are left alone.
+    QApplication::clipboard()->setText("g02 y1");
+    QTest::keyClick(ed->Editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ed->programText(), QString::fromUtf16(u"G01 X5.\u00E9g02 y1"));
+    QTest::keyClick(ed->Editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ed->selLength(), ed->programText().size());
+}
+
+TEST_F(EditorCmdTest, FindDownAndUp) {
+    set("G0 X1\r\nG1 X10\r\nM30");
+    // Down: the text at the very end, with and without a selection.
+    find("m30");
+    EXPECT_EQ(ed->selStart(), 15);
+    EXPECT_EQ(ed->selLength(), 3);
+    ed->setSelection(14, 2);
+    find("M30");
+    EXPECT_EQ(ed->selStart(), 15);
+    // Whole words: X1 does not stop in X10; case when asked.
+    ed->setCaretPos(0);
+    find("X1", true, true);
+    EXPECT_EQ(ed->selStart(), 3);
+    find("X1", true, true);
+    EXPECT_TRUE(dialogs.messages.size() == 1);
+    EXPECT_EQ(dialogs.messages[0].text, "End of Text");
+    EXPECT_EQ(dialogs.messages[0].title, "Search");
+    EXPECT_EQ(ed->selStart(), 3);  // the selection stays
+    ed->setCaretPos(0);
+    find("g1", true, false, true);
+    EXPECT_EQ(dialogs.messages.size(), 2);
+
+    // Up with the caret inside the third of three: the second, the first, the end.
+    set("T1\r\nT1\r\nT1\r\n");
+    ed->setCaretPos(9);
+    find("T1", false);
+    EXPECT_EQ(ed->selStart(), 4);
+    find("T1", false);
+    EXPECT_EQ(ed->selStart(), 0);
+    find("T1", false);
+    EXPECT_EQ(dialogs.messages.size(), 3);
+    EXPECT_EQ(ed->selStart(), 0);
+}
+
+TEST_F(EditorCmdTest, ReplaceAndReplaceAll) {
+    set("M3 S100\r\nM30");
+    replaceAll("M3", "M4");
+    EXPECT_EQ(ed->programText(), "M4 S100\r\nM40");
+    set("M3 S100\r\nM30");
+    replaceAll("M3", "M4", true);
+    EXPECT_EQ(ed->programText(), "M4 S100\r\nM30");
+    // A replacement that holds the search text ends.
+    set("M3 M3\r\nm3");
+    replaceAll("M3", "M33");
+    EXPECT_EQ(ed->programText(), "M33 M33\r\nM33");
+    ed->Editor->undo();
+    EXPECT_EQ(ed->programText(), "M3 M3\r\nm3");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // Replace: the selection whatever it holds; nothing without one.
+    ed->ReplaceDialog1->ReplaceEdit->setText("X");
+    ed->setCaretPos(1);
+    ed->ReplaceDialog1->ReplaceButton->click();
+    EXPECT_EQ(ed->programText(), "M3 M3\r\nm3");
+    ed->setSelection(3, 2);
+    ed->ReplaceDialog1->ReplaceButton->click();
+    EXPECT_EQ(ed->programText(), "M3 X\r\nm3");
+}
+
+TEST_F(EditorCmdTest, RemoveEmptyLinesKeepsBlankLines) {
+    set("G0\r\n\r\n\r\n\r\nG1\r\n  \r\n\r\nM30\r\n\r\n");
+    ed->setCaretPos(10);
+    ed->RemoveEmptyLines1Click();
+    EXPECT_EQ(ed->programText(), "G0\r\nG1\r\n  \r\nM30\r\n");
+    EXPECT_EQ(ed->caretPos(), 0);
+    EXPECT_FALSE(ed->ProgressBar1->isVisible());
+    EXPECT_EQ(panel(1), "Total: 4");
+    EXPECT_TRUE(frame->button("FileSave")->isEnabled());
+}
+
+TEST_F(EditorCmdTest, PrintWritesAPdfNamedAfterTheFile) {
+    const QString path = env.writeFile("job.prg", "G0 X1\r\nM30\r\n");
+    frame->OpenInNewEditor(path);
+    dialogs.pdf = env.dir() + "/out.pdf";
+    frame->ActiveEditor()->Print1Click();
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    const QByteArray pdf = env.readFile(dialogs.pdf);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    // The title is written as UTF-16 (big-endian, with its mark) in the document information.
+    QByteArray title = "/Title (\xFE\xFF";
+    for (QChar ch : path) {
+        title += char(ch.unicode() >> 8);
+        title += char(ch.unicode() & 0xFF);
+    }
+    title += ')';
+    EXPECT_TRUE(pdf.contains(title));
+    // Cancelled: nothing printed.
+    dialogs.printAccept = false;
+    dialogs.pdf = env.dir() + "/none.pdf";
+    frame->ActiveEditor()->Print1Click();
+    EXPECT_FALSE(QFile::exists(dialogs.pdf));
+}
+
+TEST_F(EditorCmdTest, WebPagesAndFailures) {
+    ed->KorvaneonWEB1Click();
+    ed->HowToonWEB1Click();
+    EXPECT_EQ(dialogs.urls.size(), 2);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    dialogs.urlResult = false;
+    ed->HowToonWEB1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, "Could not create process");
+}
+
+TEST_F(EditorCmdTest, MenuAndButtonStatesFollowTheSelection) {
+    set("G0 X1");
+    ed->setCaretPos(2);
+    QApplication::clipboard()->clear();
+    ed->Edit1Click();
+    ed->Tools1Click();
+    for (const char* n : {"Cut1", "Copy1", "Delete1", "Paste1", "TransferToDXFWindow1", "Reverse1"})
+        EXPECT_FALSE(ed->menuItem(n)->isEnabled()) << n;
+    EXPECT_FALSE(frame->button("Cut")->isEnabled());
+    EXPECT_FALSE(frame->button("Reverse")->isEnabled());
+    EXPECT_TRUE(ed->menuItem("Undo1")->isEnabled());
+    EXPECT_FALSE(ed->menuItem("Contour1")->isEnabled());
+    QApplication::clipboard()->setText("x");
+    ed->setSelection(0, 2);
+    ed->Edit1Click();
+    ed->Tools1Click();
+    for (const char* n : {"Cut1", "Copy1", "Delete1", "Paste1", "TransferToDXFWindow1", "Reverse1"})
+        EXPECT_TRUE(ed->menuItem(n)->isEnabled()) << n;
+    for (const char* b : {"Cut", "Copy", "SendDXF", "Reverse", "Paste"})
+        EXPECT_TRUE(frame->button(b)->isEnabled()) << b;
+    // Delete acts on the selection; the not-yet-built tools say so.
+    ed->Delete1Click();
+    EXPECT_EQ(ed->programText(), " X1");
+    ed->Engraving1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, "The Engraving window is not available in this version.");
+    // Alignment goes to the paragraphs of the selection; Font to the selection.
+    ed->setSelection(0, 2);
+    ed->menuItem("Center1")->trigger();
+    EXPECT_TRUE(ed->menuItem("Center1")->isChecked());
+    EXPECT_FALSE(ed->menuItem("Left1")->isChecked());
+    EXPECT_EQ(ed->Editor->document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    dialogs.fontAnswers.enqueue({QFont("Serif", 17), QColor(Qt::red)});
+    ed->Font1Click();
+    QTextCursor c(ed->Editor->document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().fontPointSize(), 17);
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::red));
+    c.setPosition(3);
+    EXPECT_NE(c.charFormat().fontPointSize(), 17);
+    EXPECT_FALSE(ed->TextBeingSet);
+    // Word wrap toggles with its check mark.
+    ed->Wordwrap1Click();
+    EXPECT_TRUE(ed->menuItem("Wordwrap1")->isChecked());
+    EXPECT_NE(ed->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST_F(EditorCmdTest, GCodeHelpFollowsTheCharacterBeforeTheCaret) {
+    ASSERT_TRUE(GcodeHelpForm);
+    frame->Settings.ShowGCodeHlp = true;
+    ed->Editor->setFocus();
+    QTest::keyClicks(ed->Editor, "X1 g");
+    EXPECT_TRUE(GcodeHelpForm->isVisible());
+    QTest::keyClicks(ed->Editor, "1");
+    EXPECT_FALSE(GcodeHelpForm->isVisible());
+}
+
+TEST_F(EditorCmdTest, RichTextFilesByContentAndExtension) {
+    // A .prg holding RTF opens formatted and is saved as plain text.
+    const QString prg = env.writeFile("rich.prg", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}"
+                                                  "G0 {\\cf1\\b X1}\\par M30\\par}");
+    frame->OpenInNewEditor(prg);
+    TEditForm* a = frame->ActiveEditor();
+    EXPECT_EQ(a->programText(), "G0 X1\r\nM30");
+    QTextCursor c(a->Editor->document());
+    c.setPosition(4);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    a->Save1Click();
+    EXPECT_EQ(env.readFile(prg), "G0 X1\r\nM30");
+    // A .rtf holding plain text is saved as RTF, and reads back the same.
+    const QString rtf = env.writeFile("plain.RTF", "G0 X1\r\nM30\r\n");
+    frame->OpenInNewEditor(rtf);
+    TEditForm* b = frame->ActiveEditor();
+    EXPECT_EQ(b->programText(), "G0 X1\r\nM30\r\n");
+    b->Save1Click();
+    EXPECT_TRUE(env.readFile(rtf).startsWith("{\\rtf"));
+    frame->OpenInNewEditor(rtf);
+    EXPECT_EQ(frame->ActiveEditor()->programText(), "G0 X1\r\nM30\r\n");
+    // Broken RTF: a clear message, the window untouched, the file unchanged.
+    const QByteArray broken = "{\\rtf1 G0 X1\\par {\\b M30\\par}";
+    const QString bad = env.writeFile("broken.prg", broken);
+    set("N1");
+    EXPECT_THROW(ed->LoadFile(bad), korv::FileError);
+    EXPECT_EQ(ed->FileName, TEditForm::kUntitled);
+    EXPECT_EQ(ed->programText(), "N1");
+    EXPECT_FALSE(ed->Editor->isReadOnly());
+    EXPECT_EQ(env.readFile(bad), broken);
+}
+
+TEST_F(EditorCmdTest, BigFilesLoadInPiecesWithProgress) {
+    korv::setBackgroundLoadThreshold(1024);
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "N" + QByteArray::number(i) + " G1 X" + QByteArray::number(i % 97) + "\r\n";
+    const QString path = env.writeFile("big.prg", bytes);
+    frame->OpenInNewEditor(path);
+    TEditForm* b = frame->ActiveEditor();
+    EXPECT_EQ(b->lineCount(), 20000);
+    EXPECT_EQ(b->lineText(19999), "N19999 G1 X17");
+    EXPECT_FALSE(b->Editor->document()->isModified());
+    EXPECT_FALSE(b->Editor->document()->isUndoAvailable());
+    EXPECT_EQ(panel(0), "LnPos: 1: 1");
+    b->Save1Click();
+    EXPECT_EQ(env.readFile(path), bytes);
+    // The same for a big RTF file, read in the background.
+    const QString rtfPath = env.writeFile("big.rtf", "{\\rtf1 " + QByteArray(bytes).replace("\r\n", "\\par\r\n") + "}");
+    frame->OpenInNewEditor(rtfPath);
+    EXPECT_EQ(frame->ActiveEditor()->lineCount(), 20000);
+}
