@@ -10,6 +10,7 @@
 #include "platform/colors.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "platform/errorhandler.h"
 #include "trace/GCodeSetUp.h"
 #include "trace/TraceViewSetUp.h"
@@ -240,6 +241,8 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     Engine.setSink(this);
+    korv::setHelpContext(this, HelpContext);
+    korv::installHelpKey(this);
     buildControls();
 
     korv::AppSettings& s = settings();

@@ -277,13 +277,19 @@ TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
 
 TEST_F(TraceWindowTest, ViewSetUpChecksOnOkAndRedrawsTheTrace) {
     open({"G1 X10 Y10 F100"});
+    // The fields show the view of the last redraw in the general format.
+    frame->Settings.ViewIni = QStringList{"0", "10.000", "-0.660", "0.2", "0.200", "0", "0", "0"};
+    trace->FormPaint();
     click(trace->ViewSetup);
     ASSERT_TRUE(ViewSetUp);
     TViewSetUp* d = ViewSetUp;
     EXPECT_FALSE(trace->traceEnabled());
     EXPECT_TRUE(d->isEnabled());
     EXPECT_FALSE(d->ZRotation->isVisibleTo(d));
-    EXPECT_EQ(d->XRange->text(), frame->Settings.ViewIni[4]);  // general format: "11.0" reads back as 11
+    EXPECT_EQ(d->XCorner->text(), "10");
+    EXPECT_EQ(d->YCorner->text(), "-0.66");
+    EXPECT_EQ(d->ZCorner->text(), "0.2");
+    EXPECT_EQ(d->XRange->text(), "0.2");
     const QStringList rotations = frame->Settings.ViewIni.mid(5);
 
     for (const char* bad : {"0", "-", "", "-2"}) {
