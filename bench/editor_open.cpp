@@ -85,6 +85,12 @@ int main(int argc, char** argv) {
     }
     std::printf("caret move + status bar, 1000 times : %8.1f ms\n", ms(t));
 
+    ed->setCaretPos(ed->lineStart(lineCount - 2));
+    t.restart();
+    for (int i = 0; i < 1000; ++i)
+        ed->UpdateStatusBar();
+    std::printf("status bar at the last line, 1000x  : %8.1f ms\n", ms(t));
+
     t.restart();
     const QString text = ed->programText();
     std::printf("programText (%lld chars)           : %8.0f ms\n", (long long)text.size(), ms(t));

@@ -1,6 +1,8 @@
 #include "frame/ProgramEdit.h"
 
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 
 TProgramEdit::TProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
@@ -45,4 +47,36 @@ void TProgramEdit::focusInEvent(QFocusEvent* e) {
 void TProgramEdit::focusOutEvent(QFocusEvent* e) {
     applySelectionVisibility(false);
     QPlainTextEdit::focusOutEvent(e);
+}
+
+void TProgramEdit::alignVisibleBlocks() {
+    const qreal margin = document()->documentMargin();
+    const qreal avail = viewport()->width() - 2 * margin;
+    const QPointF offset = contentOffset();
+    const int bottom = viewport()->height();
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);  // lays the block out
+        if (r.top() > bottom)
+            break;
+        if (!b.isVisible() || !b.layout())
+            continue;
+        const Qt::Alignment a = b.blockFormat().alignment();
+        QTextLayout* tl = b.layout();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            QTextLine line = tl->lineAt(i);
+            const qreal free = std::max<qreal>(0, avail - line.naturalTextWidth());
+            qreal x = margin;
+            if (a & Qt::AlignRight)
+                x += free;
+            else if (a & Qt::AlignHCenter)
+                x += free / 2;
+            if (line.position().x() != x)
+                line.setPosition(QPointF(x, line.position().y()));
+        }
+    }
+}
+
+void TProgramEdit::paintEvent(QPaintEvent* e) {
+    alignVisibleBlocks();
+    QPlainTextEdit::paintEvent(e);
 }

@@ -11,6 +11,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
@@ -21,4 +22,7 @@ public:
 private:
     bool m_keepSelection = false;
     void applySelectionVisibility(bool focused);
+    // Places the lines of the visible paragraphs by their alignment (the plain
+    // layout itself puts every line at the left).
+    void alignVisibleBlocks();
 };

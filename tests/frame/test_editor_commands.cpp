@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -260,6 +261,9 @@ TEST_F(EditorCmdTest, MenuAndButtonStatesFollowTheSelection) {
     EXPECT_TRUE(ed->menuItem("Center1")->isChecked());
     EXPECT_FALSE(ed->menuItem("Left1")->isChecked());
     EXPECT_EQ(ed->Editor->document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    ed->Editor->viewport()->grab();  // painted centred
+    const QTextLine line = ed->Editor->document()->firstBlock().layout()->lineAt(0);
+    EXPECT_NEAR(line.x() * 2 + line.naturalTextWidth(), ed->Editor->viewport()->width(), 2.0);
     dialogs.fontAnswers.enqueue({QFont("Serif", 17), QColor(Qt::red)});
     ed->Font1Click();
     QTextCursor c(ed->Editor->document());
