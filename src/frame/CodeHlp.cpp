@@ -133,8 +133,10 @@ void TGcodeHelpForm::InsertHelpTemplate(TEditForm* editor, const QString& templ)
             target->insertAtCaret(out);
     }
     hideHelp();
-    if (target)
+    if (target) {
+        target->window()->activateWindow();
         target->Editor->setFocus();
+    }
 }
 
 bool TGcodeHelpForm::eventFilter(QObject* watched, QEvent* e) {
@@ -171,6 +173,7 @@ bool TGcodeHelpForm::FormKeyPress(QKeyEvent* e) {
     TEditForm* ed = HelpEditor;
     if (!ed)
         return true;
+    ed->window()->activateWindow();
     ed->Editor->setFocus();
     if (ch != QChar(8) && ch != QChar(27))
         ed->insertAtCaret(QString(ch));

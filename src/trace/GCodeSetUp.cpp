@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "frame/Main.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "trace/Unit1.h"
 #include "trace/gcodesets.h"
 
@@ -23,6 +24,8 @@ TGCodeSet::TGCodeSet(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     setWindowTitle(QStringLiteral("G Functions Set Up"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    korv::setHelpContext(this, HelpContext);
+    korv::installHelpKey(this);
 
     auto* grid = new QGridLayout(this);
     QFont labelFont = font();

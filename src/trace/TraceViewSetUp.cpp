@@ -5,6 +5,7 @@
 #include "frame/Main.h"
 #include "frame/NumEdit.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "platform/errorhandler.h"
 #include "trace/Unit1.h"
 #include "trace/viewmath.h"
@@ -24,6 +25,8 @@ TViewSetUp::TViewSetUp(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     setWindowTitle(QStringLiteral("View Set UP"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    korv::setHelpContext(this, HelpContext);
+    korv::installHelpKey(this);
     setFixedSize(296, 370);
 
     auto* grid = new QGridLayout(this);

@@ -10,6 +10,7 @@
 #include "platform/colors.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "platform/errorhandler.h"
 #include "trace/GCodeSetUp.h"
 #include "trace/TraceViewSetUp.h"
@@ -139,18 +140,59 @@ QColor inverted(const QColor& c) {
     return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
 }
 
-QPen segmentPen(std::uint32_t word) {
-    korv::TraceSegment s;
-    s.Pen = word;
+// The colour a segment shows: its pen's colour, inverted for the not-copy mode.
+QRgb segmentColor(const korv::TraceSegment& s) {
     QColor c = korv::colorFromTColor(s.color());
     if (s.mode() == korv::PenMode::NotCopy)
         c = inverted(c);
-    QPen pen(c);
-    pen.setWidth(std::max(1, s.width()));
-    pen.setStyle(s.style() == korv::PenStyle::DashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setCosmetic(true);
-    return pen;
+    return c.rgb();
+}
+
+// The dash-dot-dot pattern of rapid moves, in pixels: on, off, on, off, on, off.
+constexpr int kDashPattern[6] = {9, 3, 3, 3, 3, 3};
+constexpr int kDashPeriod = 24;
+
+bool dashOn(int phase) {
+    int p = phase % kDashPeriod;
+    for (int i = 0; i < 6; ++i) {
+        if (p < kDashPattern[i])
+            return i % 2 == 0;
+        p -= kDashPattern[i];
+    }
+    return false;
+}
+
+// Draws a line of whole pixels from (x0, y0) up to, not including, (x1, y1) into
+// an RGB32 image, width pixels wide (the extra pixels beside it, across its
+// direction); with dashed, the pattern continues from phase.
+void rasterLine(QImage& img, int x0, int y0, int x1, int y1, QRgb color, int width, bool dashed, int& phase) {
+    const int w = img.width(), h = img.height();
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const bool flat = dx >= -dy;
+    int err = dx + dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        if (!dashed || dashOn(phase)) {
+            for (int k = 0; k < width; ++k) {
+                const int px = flat ? x : x + k, py = flat ? y + k : y;
+                if (px >= 0 && py >= 0 && px < w && py < h)
+                    reinterpret_cast<QRgb*>(bits + py * stride)[px] = color;
+            }
+        }
+        ++phase;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
 }
 
 double truncClamped(double v) {
@@ -199,6 +241,8 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     Engine.setSink(this);
+    korv::setHelpContext(this, HelpContext);
+    korv::installHelpKey(this);
     buildControls();
 
     korv::AppSettings& s = settings();
@@ -732,38 +776,32 @@ void TTrace1::FormPaint() {
 void TTrace1::drawSegments(int first, int count) {
     if (count <= 0 || m_image.isNull())
         return;
-    QPainter p(&m_image);
-    p.translate(0, -m_geom.top);
+    // Image coordinates: client pixels moved up by the top of the drawing.
     const korv::Projection proj(m_rot);
     const double s = static_cast<double>(m_geom.scale) * 1000.0;
     const double bottom = m_geom.bottom;
+    const double top = m_geom.top;
     const double cx = static_cast<double>(m_view.cornerX);
     const double cy = static_cast<double>(m_view.cornerY);
     const double cz = static_cast<double>(m_view.cornerZ);
     // What can show: the image and a margin for the pen's width.
     const double L = -3, R = m_image.width() + 3;
-    const double T = m_geom.top - 3, B = m_geom.top + m_image.height() + 3;
+    const double T = -3, B = m_image.height() + 3;
 
-    QList<QLineF> batch;
-    batch.reserve(4096);
-    std::uint32_t batchPen = 0;
-    auto flush = [&] {
-        if (batch.isEmpty())
-            return;
-        p.setPen(segmentPen(batchPen));
-        p.drawLines(batch.constData(), static_cast<int>(batch.size()));
-        batch.clear();
-    };
     const korv::TraceDisplayList& list = Engine.DisplayList;
     const int end = std::min(first + count, list.count());
-    QPointF a = m_penPos;
+    std::uint32_t lastPen = 0;
+    QRgb color = segmentColor(korv::TraceSegment{});
+    int phase = 0;
+    QPointF a(m_penPos.x(), m_penPos.y() - top);
     for (int i = std::max(first, 0); i < end; ++i) {
         const korv::TraceSegment& sg = list[i];
         double h, v;
         proj.project(sg.X - cx, sg.Y - cy, sg.Z - cz, h, v);
-        const QPointF e(truncClamped(h * s), truncClamped(bottom - v * s));
+        const QPointF e(truncClamped(h * s), truncClamped(bottom - v * s) - top);
         const QPointF from = a;
         a = e;
+        // Within one pixel, or drawn with the clear pen: nothing to draw.
         if (from == e || sg.style() == korv::PenStyle::Clear)
             continue;
         // Both ends beyond one edge: nothing of it shows.
@@ -773,14 +811,17 @@ void TTrace1::drawSegments(int first, int count) {
         QLineF line(from, e);
         if (!clipLine(line, L, T, R, B))
             continue;
-        if (sg.Pen != batchPen || batch.size() >= 4096) {
-            flush();
-            batchPen = sg.Pen;
+        if (sg.Pen != lastPen || i == first) {
+            if (sg.Pen != lastPen)
+                phase = 0;
+            lastPen = sg.Pen;
+            color = segmentColor(sg);
         }
-        batch.append(line);
+        rasterLine(m_image, static_cast<int>(std::lround(line.x1())), static_cast<int>(std::lround(line.y1())),
+                   static_cast<int>(std::lround(line.x2())), static_cast<int>(std::lround(line.y2())), color,
+                   std::max(1, sg.width()), sg.style() == korv::PenStyle::DashDotDot, phase);
     }
-    flush();
-    m_penPos = a;
+    m_penPos = QPointF(a.x(), a.y() + top);
 }
 
 void TTrace1::ViewChoiceChange() {

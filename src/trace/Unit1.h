@@ -146,6 +146,8 @@ public:
     const QImage& image() const { return m_image; }
     // The drawing rectangle in client pixels.
     QRect drawRect() const;
+    // The main window's settings (a private set when there is no main window).
+    korv::AppSettings& settings() const;
     // The coordinate in the number pattern of the active editor window.
     QString FormatCoordinate(korv::Extended value) const;
 
@@ -220,7 +222,6 @@ private:
     void toggleMode(Mode m);
     void drawSegments(int first, int count);
     void ensureImage();
-    korv::AppSettings& settings() const;
 
     QWidget* m_body = nullptr;
     QImage m_image;

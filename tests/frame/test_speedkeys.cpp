@@ -143,7 +143,7 @@ TEST_F(SpeedKeyTest, KeysFollowTheCurrentSet) {
     store() = "[DefaultF2]\r\nG0\r\n\r\n[FanucF2]\r\nG1\r\n\r\n";
     frame.Settings.GCodeList = QStringList{"1", "Default", "Fanuc"};
     editor->setProgramText("");
-    editor->F22Click();
+    editor->menuItem("F22")->trigger();  // the menu item (shortcut F2) reaches the handler
     EXPECT_EQ(editor->programText(), "G1\r\n");
     EXPECT_TRUE(ticked("F22"));
     EXPECT_FALSE(ticked("F72"));

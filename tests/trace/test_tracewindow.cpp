@@ -277,13 +277,19 @@ TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
 
 TEST_F(TraceWindowTest, ViewSetUpChecksOnOkAndRedrawsTheTrace) {
     open({"G1 X10 Y10 F100"});
+    // The fields show the view of the last redraw in the general format.
+    frame->Settings.ViewIni = QStringList{"0", "10.000", "-0.660", "0.2", "0.200", "0", "0", "0"};
+    trace->FormPaint();
     click(trace->ViewSetup);
     ASSERT_TRUE(ViewSetUp);
     TViewSetUp* d = ViewSetUp;
     EXPECT_FALSE(trace->traceEnabled());
     EXPECT_TRUE(d->isEnabled());
     EXPECT_FALSE(d->ZRotation->isVisibleTo(d));
-    EXPECT_EQ(d->XRange->text(), frame->Settings.ViewIni[4]);  // general format: "11.0" reads back as 11
+    EXPECT_EQ(d->XCorner->text(), "10");
+    EXPECT_EQ(d->YCorner->text(), "-0.66");
+    EXPECT_EQ(d->ZCorner->text(), "0.2");
+    EXPECT_EQ(d->XRange->text(), "0.2");
     const QStringList rotations = frame->Settings.ViewIni.mid(5);
 
     for (const char* bad : {"0", "-", "", "-2"}) {
@@ -436,4 +442,38 @@ TEST_F(TraceWindowTest, CommandLineTraceRunsEachFileThenCloses) {
     EXPECT_EQ(counts, (QList<int>{1, 2}));
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(TFrameForm::ExitStatus, 0);
+}
+
+TEST_F(TraceWindowTest, SegmentsLandOnTheirPixelsWithTheirPens) {
+    // View: corner 0, -1, size 10, so 1 unit = width/10 pixels.
+    open({"G0 X5 Y0", "G1 Y5 F100", "X100000", "G0 X0 Y0"});
+    frame->Settings.ViewIni = QStringList{"0", "0", "-1", "0", "10", "0", "0", "0"};
+    trace->FTrace->setChecked(true);
+    click(trace->StartTrace);
+    ASSERT_EQ(trace->Engine.DisplayList.count(), 4);
+    const QRect r = trace->drawRect();
+    const double ppu = r.width() / 10.0;  // pixels per unit
+    auto at = [&](double x, double y) {
+        return trace->image().pixelColor(int(x * ppu), int(r.height() - (y + 1) * ppu));
+    };
+    const QColor lime = korv::gridColor(10), magenta(255, 0, 255);  // cut pen; rapid pen inverted
+    // The cut up from (5, 0) to (5, 5), two pixels wide.
+    EXPECT_EQ(at(5, 2.5), lime);
+    EXPECT_EQ(trace->image().pixelColor(int(5 * ppu) + 1, int(r.height() - 3.5 * ppu)), lime);
+    // The cut to X 100000 leaves through the right edge at Y 5.
+    EXPECT_EQ(trace->image().pixelColor(r.width() - 1, int(r.height() - 6 * ppu)), lime);
+    // The rapid along Y 0 is dashed in the inverse colour: some pixels of it show.
+    int rapid = 0;
+    for (int x = 0; x < int(5 * ppu); ++x)
+        rapid += trace->image().pixelColor(x, int(r.height() - ppu)) == magenta;
+    EXPECT_GT(rapid, int(5 * ppu) / 2);
+    EXPECT_LT(rapid, int(5 * ppu));
+
+    // Without Show Rapid the rapid moves are kept but not seen.
+    click(trace->ReSetProgram);
+    trace->ShowRapid->setChecked(false);
+    click(trace->StartTrace);
+    EXPECT_EQ(trace->Engine.DisplayList.count(), 4);
+    EXPECT_EQ(pixels(magenta), 0);
+    EXPECT_EQ(at(5, 2.5), lime);
 }
