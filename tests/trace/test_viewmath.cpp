@@ -274,7 +274,9 @@ TEST(TraceViewMath, ViewIniIsReadRepairedAndStored) {
         int line;
         QString text;
     };
-    const Case bad[] = {{1, ""}, {2, "-"}, {3, "abc"}, {4, "0"}, {4, "-5"}, {5, "."}, {7, "1e"}};
+    const Case bad[] = {{1, ""},   {2, "-"},  {3, "abc"}, {4, "0"},
+                        {4, "-5"}, {5, "."},  {7, "1e"},
+                        {4, "0." + QString(40, '0') + "1"}, {4, "1" + QString(40, '0')}};
     for (const Case& c : bad) {
         QStringList ini = good;
         ini[c.line] = c.text;
