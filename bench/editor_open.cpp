@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -106,6 +107,18 @@ int main(int argc, char** argv) {
     t.restart();
     ed->RemoveEmptyLines1Click();
     std::printf("Remove Empty Lines                   : %8.0f ms (%d lines left)\n", ms(t), ed->lineCount());
+
+    // The same program as RTF: written, then opened again (read in the background).
+    const QString rtfPath = dir.path() + "/big.rtf";
+    t.restart();
+    ed->FileName = rtfPath;
+    ed->Save1Click();
+    std::printf("save as RTF (%.1f MB)               : %8.0f ms\n", QFileInfo(rtfPath).size() / 1e6, ms(t));
+    t.restart();
+    frame.OpenInNewEditor(rtfPath);
+    std::printf("open the RTF file                    : %8.0f ms (%d lines)\n", ms(t),
+                frame.ActiveEditor()->lineCount());
+    frame.ActiveEditor()->Editor->document()->setModified(false);
 
     ed->Editor->document()->setModified(false);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(ed->parentWidget()))

@@ -28,8 +28,29 @@ QString Registry::defaultFilePath() {
     return base + QStringLiteral("/korvane/registry.json");
 }
 
-static QString seededText(const QString& text) {
+// Copies the files of a folder (and its subfolders) that are not there yet.
+static void copyMissing(const QString& from, const QString& to) {
+    QDir src(from);
+    QDir().mkpath(to);
+    for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + '/' + fi.fileName();
+        if (fi.isDir())
+            copyMissing(fi.absoluteFilePath(), target);
+        else if (!QFileInfo::exists(target))
+            QFile::copy(fi.absoluteFilePath(), target);
+    }
+}
+
+// The defaults point the read-only folders (pictures, help) at the bundled
+// resources; the machine folder, which the program writes (speed keys, G-code
+// sets), is a copy of the bundled sample beside the store file.
+QString Registry::seededText(const QString& text) const {
     QString r = text;
+    if (r.contains(QStringLiteral("${USERMACHINE}"))) {
+        const QString machine = QFileInfo(m_path).absolutePath() + QStringLiteral("/machine");
+        copyMissing(resourceDir() + QStringLiteral("/machine"), machine);
+        r.replace(QStringLiteral("${USERMACHINE}"), machine);
+    }
     r.replace(QStringLiteral("${RESOURCES}"), resourceDir());
     return r;
 }

@@ -9,8 +9,8 @@
 //
 // The file is JSON, written atomically. KORVANE_REGISTRY names it; otherwise it
 // lies in the user's config folder. A file that does not exist yet is seeded from
-// the bundled defaults (resources/defaults/registry.json); an existing empty file
-// is an empty store.
+// the bundled defaults (resources/defaults/registry.json), with the sample machine
+// folder copied beside the store file; an existing empty file is an empty store.
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -72,6 +72,7 @@ private:
     };
 
     bool load();
+    QString seededText(const QString& text) const;
     void save();
     Key* currentKey();
     const Key* currentKey() const;

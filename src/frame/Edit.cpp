@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
+#include "platform/rtf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -780,9 +781,9 @@ void TEditForm::UpdateStatusBar() {
     int code = 0;
     if (docPos < doc->characterCount() - 1) {
         const QChar ch = doc->characterAt(docPos);
-        code = (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) ? 13
-               : ch.unicode() > 255                                            ? '?'
-                                                                               : ch.unicode();
+        // The byte the character is saved as.
+        const int byte = korv::rtf::toCp1252(ch);
+        code = (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) ? 13 : byte < 0 ? '?' : byte;
     }
     FrameForm->setStatusPanel(0, QStringLiteral("LnPos: %1: %2").arg(line + 1).arg(column + 1));
     FrameForm->setStatusPanel(1, QStringLiteral("Total: %1").arg(total));

@@ -1,6 +1,6 @@
 #pragma once
 // TEditForm: one editor window per program file (MDI child of the main window),
-// with the rich-edit control Editor. The window's commands are spread over a few
+// with the program text control Editor. The window's commands are spread over a few
 // files by topic: Edit.cpp (documents, editing, find and replace, status, tool
 // openers), EditCycles.cpp (the cycle panel), EditTools.cpp (transformations and
 // speed keys).
@@ -27,7 +27,6 @@ class QKeyEvent;
 namespace korv {
 class MetafileView;
 }
-class QPlainTextEdit;
 class QTextDocument;
 class QTextCursor;
 class QAction;

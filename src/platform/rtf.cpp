@@ -198,6 +198,11 @@ private:
         }
         if (j < n && m_data[j] == ' ')
             ++j;
+        if (word == "bin" && hasParam) {
+            // Raw bytes (in pictures and objects, which are skipped): not RTF.
+            m_starred = false;
+            return int(std::min<qint64>(n, qint64(j) + std::max(0, param)));
+        }
         const bool starred = m_starred;
         m_starred = false;
         word_(word, hasParam, param, starred);

@@ -2,6 +2,7 @@
 #include "core/registry.h"
 #include "support/testenv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using korv::Registry;
@@ -81,7 +82,10 @@ TEST(Registry, MissingFileIsSeededFromBundledDefaults) {
     Registry reg(env.registryFile());
     ASSERT_TRUE(reg.OpenKey(Registry::kSetUpKey, true));
     EXPECT_EQ(reg.GetValueNames().size(), 58);
-    EXPECT_TRUE(reg.ReadString("MachINIDir").endsWith("/machine"));
+    // The machine folder is the user's own copy of the sample, the pictures are read in place.
+    EXPECT_EQ(reg.ReadString("MachINIDir"), env.dir() + "/machine");
+    EXPECT_TRUE(QFile::exists(env.dir() + "/machine/Macros.Ini"));
+    EXPECT_TRUE(reg.ReadString("WMFDir").endsWith("/pictures"));
     EXPECT_FALSE(reg.ReadString("MachINIDir").contains("${"));
     EXPECT_EQ(reg.ReadString("RapidFeed"), "5000");
     EXPECT_GT(reg.ReadInteger("FontSize"), 0);

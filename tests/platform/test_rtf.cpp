@@ -88,7 +88,7 @@ TEST(Rtf, WordProcessorOutputOpensWithItsTextAndFormatting) {
         "{\\listtext 1.\\tab}O1000 {\\b BOLD}\\~X\\'e9\\u8364\\'80 done\\line N10\\par\r\n"
         "\\pard\\qc{\\cf2\\i centred}\\par\r\n"
         "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}\\par\r\n"
-        "{\\*\\unknowndest skipped text}M30\\par\r\n"
+        "{\\*\\unknowndest skipped text}{\\pict\\wmetafile8\\bin4 }}{{}M30\\par\r\n"
         "}\r\n\0";
     QTextDocument d;
     korv::rtf::read(rtf, &d);
