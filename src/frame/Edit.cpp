@@ -143,6 +143,7 @@ void TEditForm::FormCreate() {
         FrameForm->UpdateCycleButtons();
     }
     setCaretPos(0);
+    m_saveDir = FrameForm ? FrameForm->Settings.SaveDir : QString();
     NumberFormat = (FrameForm && FrameForm->Settings.ProgFormat != 0) ? QStringLiteral("0.0###")
                                                                       : QStringLiteral("0.0##");
 }
@@ -445,7 +446,7 @@ void TEditForm::Save1Click() {
 bool TEditForm::saveAsDialog() {
     korv::SaveFileRequest req;
     req.title = QStringLiteral("Save As");
-    req.dir = FrameForm ? FrameForm->Settings.SaveDir : QString();
+    req.dir = m_saveDir;
     req.fileName = FileName;
     req.filter = QStringLiteral(
         "CNC Programs(*.prg)|*.prg|Vastrel main (*.min)|*.min|Vastrel Sub (*.sub)|*.sub|Rtf File(*.rtf)|*.rtf|"
