@@ -428,6 +428,7 @@ void TEditForm::saveTo(const QString& path) {
                                  : korv::programBytes(korv::programTextOf(Editor->document()));
     // Written to a temporary file first: a failed write leaves the old file whole.
     QSaveFile f(path);
+    f.setDirectWriteFallback(true);  // a folder where no temporary file may be made
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw korv::FileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
