@@ -144,6 +144,11 @@ TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
     EXPECT_EQ(ed->FileName, path);
     EXPECT_FALSE(ed->Editor->document()->isModified());
     EXPECT_EQ(recentItems(ed), QStringList{"&1. " + path});
+    // A file that cannot be written: the error, and the text stays modified.
+    ed->insertAtCaret("M30");
+    ed->FileName = env.dir() + "/no/such/folder/part.prg";
+    EXPECT_THROW(ed->Save1Click(), korv::FileError);
+    EXPECT_TRUE(ed->Editor->document()->isModified());
     // An untyped new window closes without a question.
     frame->New1Click();
     EXPECT_TRUE(closeEditor(frame->ActiveEditor()));
