@@ -192,3 +192,20 @@ TEST_F(EditorDocTest, ReadOnlyChoiceAndNumberFormat) {
     EXPECT_EQ(ed2->NumberFormat, "0.0##");
     EXPECT_EQ(ed->NumberFormat, "0.0###");
 }
+
+TEST_F(EditorDocTest, ShortcutsReachTheActiveWindowThroughTheMenuBar) {
+    const QString a = env.writeFile("a.prg", "G0\r\n");
+    const QString b = env.writeFile("b.prg", "G0\r\n");
+    TEditForm* first = open(a);
+    TEditForm* second = open(b);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    second->Editor->setFocus();
+    second->setCaretPos(2);
+    QTest::keyClicks(second->Editor, "x1");
+    first->insertAtCaret("Y");
+    QTest::keyClick(second->Editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(env.readFile(b), "G0X1\r\n");
+    EXPECT_EQ(env.readFile(a), "G0\r\n");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
