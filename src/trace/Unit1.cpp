@@ -564,6 +564,12 @@ void TTrace1::FormClose() {
     m_closed = true;
     Timer1->stop();
     Run.TimerOn = false;
+    // Its dialogs close with it (they keep away from a closed Trace), so that the
+    // set list they hold goes back to the main window.
+    if (GCodeSet && GCodeSet->parent() == this)
+        GCodeSet->close();
+    if (ViewSetUp && ViewSetUp->parent() == this)
+        ViewSetUp->close();
     korv::AppSettings& s = settings();
     korv::padViewIni(s.ViewIni);
     s.ViewIni[0] = QString::number(viewIndex());
