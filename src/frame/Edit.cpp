@@ -143,6 +143,7 @@ void TEditForm::FormCreate() {
         FrameForm->UpdateCycleButtons();
     }
     setCaretPos(0);
+    m_saveDir = FrameForm ? FrameForm->Settings.SaveDir : QString();
     NumberFormat = (FrameForm && FrameForm->Settings.ProgFormat != 0) ? QStringLiteral("0.0###")
                                                                       : QStringLiteral("0.0##");
 }
@@ -427,6 +428,7 @@ void TEditForm::saveTo(const QString& path) {
                                  : korv::programBytes(korv::programTextOf(Editor->document()));
     // Written to a temporary file first: a failed write leaves the old file whole.
     QSaveFile f(path);
+    f.setDirectWriteFallback(true);  // a folder where no temporary file may be made
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw korv::FileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
@@ -445,7 +447,7 @@ void TEditForm::Save1Click() {
 bool TEditForm::saveAsDialog() {
     korv::SaveFileRequest req;
     req.title = QStringLiteral("Save As");
-    req.dir = FrameForm ? FrameForm->Settings.SaveDir : QString();
+    req.dir = m_saveDir;
     req.fileName = FileName;
     req.filter = QStringLiteral(
         "CNC Programs(*.prg)|*.prg|Vastrel main (*.min)|*.min|Vastrel Sub (*.sub)|*.sub|Rtf File(*.rtf)|*.rtf|"

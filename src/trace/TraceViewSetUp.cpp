@@ -101,7 +101,7 @@ void TViewSetUp::OkBtnClick() {
             problem = QStringLiteral("'%1' is not a valid floating point value").arg(f->text());
         else if (f == XRange && !(v > 0))
             problem = QStringLiteral("The screen size must be greater than 0.");
-        else if (f == XRange && (v < 1e-30L || v > 1e30L))
+        else if (f == XRange && !korv::viewSizeUsable(v))
             problem = QStringLiteral("'%1' is out of range for a screen size.").arg(f->text());
         if (!problem.isEmpty()) {
             korv::showMessage(this, problem, windowTitle(), QMessageBox::Warning);
