@@ -175,7 +175,10 @@ bool TGcodeHelpForm::FormKeyPress(QKeyEvent* e) {
         return true;
     ed->window()->activateWindow();
     ed->Editor->setFocus();
-    if (ch != QChar(8) && ch != QChar(27))
+    // Control characters (Backspace, Escape, Ctrl or Alt with a key) are no program
+    // text.
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && ch.unicode() >= 0x20 && ch.unicode() != 0x7f)
         ed->insertAtCaret(QString(ch));
     return true;
 }

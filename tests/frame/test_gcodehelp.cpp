@@ -133,6 +133,10 @@ TEST_F(GCodeHelpTest, OtherKeysHideTheWindowAndGoOnIntoTheProgram) {
     offer();
     QTest::keyClick(help->ListBox1, Qt::Key_Backspace);
     EXPECT_EQ(editor->programText(), "GA") << "Escape and Backspace insert nothing";
+    offer();
+    QTest::keyClick(help->ListBox1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(editor->programText(), "GA") << "a control character is no program text";
 
     // Arrow keys move in the list and keep the window.
     offer();

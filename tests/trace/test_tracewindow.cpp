@@ -88,6 +88,9 @@ TEST_F(TraceWindowTest, CreationFallsBackOnBadStoredValuesAndCloseGivesEverythin
     EXPECT_FLOAT_EQ(trace->Engine.RadiusTolerance, 0.01f);
     EXPECT_EQ(trace->ViewChoice->currentIndex(), 1);
     EXPECT_EQ(trace->ViewChoice->currentText(), "X-Z   View");
+    // The window takes the grid's design background, not the stored one (black).
+    EXPECT_EQ(trace->palette().color(QPalette::Window), korv::gridColor(15));
+    EXPECT_EQ(trace->TraceColor->backgroundColor(), korv::gridColor(0));
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(korv::errorHandlerDepth(), depth + 1);
     EXPECT_EQ(report(), nullptr);
