@@ -1,6 +1,7 @@
 #include "frame/Edit.h"
 
 #include "core/errors.h"
+#include "core/product.h"
 #include "core/settings.h"
 #include "frame/CodeHlp.h"
 #include "frame/EditFind.h"
@@ -87,9 +88,6 @@ QString toDocText(const QString& text) {
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
-
-const char* const kWebHome = "https://korvane.example.com/";
-const char* const kWebHowTo = "https://korvane.example.com/howto/";
 
 void notAvailable(QWidget* parent, const QString& what) {
     korv::showMessage(parent, QStringLiteral("%1 is not available in this version.").arg(what),
@@ -958,17 +956,17 @@ void TEditForm::SearchonHelp1Click() {
     korv::showHelpContents();
 }
 
-static void openWeb(QWidget* parent, const char* url) {
-    if (!korv::dialogs().openUrl(QUrl(QString::fromLatin1(url))))
+static void openWeb(QWidget* parent, const QString& url) {
+    if (!korv::dialogs().openUrl(QUrl(url)))
         korv::showMessage(parent, QStringLiteral("Could not create process"), korv::appTitle());
 }
 
 void TEditForm::HowToonWEB1Click() {
-    openWeb(this, kWebHowTo);
+    openWeb(this, korv::product::kHowToPage);
 }
 
 void TEditForm::KorvaneonWEB1Click() {
-    openWeb(this, kWebHome);
+    openWeb(this, korv::product::kHomePage);
 }
 
 void TEditForm::CloseAll1Click() {
