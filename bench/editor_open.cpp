@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -103,6 +104,14 @@ int main(int argc, char** argv) {
     ed->FindDialog1Find();
     std::printf("find the last line from the top      : %8.0f ms (found at %d)\n", ms(t), ed->selStart());
     ed->FindDialog1->hide();
+
+    ed->Replace1Click();
+    ed->ReplaceDialog1->setFindText("F250");
+    ed->ReplaceDialog1->setReplaceText("F2500");
+    t.restart();
+    ed->ReplaceDialog1->ReplaceAllButton->click();
+    std::printf("Replace All on every line            : %8.0f ms\n", ms(t));
+    ed->ReplaceDialog1->hide();
 
     t.restart();
     ed->RemoveEmptyLines1Click();

@@ -22,19 +22,20 @@ long long truncNumber(Extended v) {
 
 // Turns the point (x, y) about (cx, cy) by the angle a (radians).
 std::pair<float, float> turnPoint(float x, float y, Extended cx, Extended cy, float a) {
-    const Extended dx = static_cast<Extended>(x) - cx;
-    const Extended dy = static_cast<Extended>(y) - cy;
-    const float r = toSingle(fsqrt(dx * dx + dy * dy));
+    // dx, dy and r are held in single precision like the coordinates.
+    const float dx = toSingle(static_cast<Extended>(x) - cx);
+    const float dy = toSingle(static_cast<Extended>(y) - cy);
+    const float r = toSingle(fsqrt(static_cast<Extended>(dx) * dx + static_cast<Extended>(dy) * dy));
     if (r == 0)
         return {x, y};
     float phi;
-    if (std::fabs(dx - r) < 0.0002L)
+    if (std::fabs(static_cast<Extended>(dx) - r) < 0.0002L)
         phi = 0;
-    else if (dx + r <= 0)
+    else if (static_cast<Extended>(dx) + r <= 0)
         phi = kRotationPi;
     else
         // r is rounded to single precision, so dx / r may stray just past 1.
-        phi = toSingle(std::acos(std::clamp(fdiv(dx, r), -1.0L, 1.0L)));
+        phi = toSingle(std::acos(std::clamp(fdiv(static_cast<Extended>(dx), static_cast<Extended>(r)), -1.0L, 1.0L)));
     if (dy < 0)
         phi = -phi;
     const float s = toSingle(static_cast<Extended>(phi) + a);

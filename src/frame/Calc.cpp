@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextDocument>
 
 QPointer<TForm1> Form1;
 
@@ -29,6 +33,11 @@ QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& caption,
     auto* box = new QGroupBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(rect);
+    // The caption sits on the frame line, so that two items fit below it in a
+    // group only 49 pixels high.
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     auto* group = new QButtonGroup(box);
     group->setObjectName(QStringLiteral("items"));
     const int itemHeight = (rect.height() - 16) / std::max<int>(1, static_cast<int>(items.size()));
@@ -52,6 +61,22 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+// The bold font, made smaller where needed, in which every line fits the box.
+QFont fittingFont(QFont font, const QStringList& lines, int width, int height) {
+    font.setBold(true);
+    for (;;) {
+        const QFontMetrics fm(font);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const bool fits = widest <= width && fm.lineSpacing() * lines.size() <= height;
+        const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        if (fits || pixels <= 8)
+            return font;
+        font.setPixelSize(pixels - 1);
+    }
 }
 
 }  // namespace
@@ -106,15 +131,17 @@ TForm1::TForm1(QWidget* parent, CalcProgram program)
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::ClickFocus);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->document()->setDocumentMargin(2);
     Memo1->setPlainText(korv::calculatorHelpLines(program).join(QLatin1Char('\n')));
     {
         QPalette p = Memo1->palette();
         p.setColor(QPalette::Base, QColor(0x00, 0x80, 0x80));
         p.setColor(QPalette::Text, QColor(0x00, 0xFF, 0xFF));
         Memo1->setPalette(p);
-        QFont f = Memo1->font();
-        f.setBold(true);
-        Memo1->setFont(f);
+        Memo1->setFont(fittingFont(Memo1->font(), korv::calculatorHelpLines(program), Memo1->width() - 10,
+                                   Memo1->height() - 6));
     }
 
     Edit1 = new QLineEdit(Panel1);
@@ -198,8 +225,13 @@ void TForm1::FormCreate() {
         SetItemIndex(RadioGroup1, 1);
         SetItemIndex(RadioGroup2, 1);
         ResultFormat = QStringLiteral("0.000");
+        // A store the editor has not written yet is left alone: opening it would
+        // set up a first run (the sample machine folder) from this program.
+        const QString storeFile = korv::Registry::defaultFilePath();
+        if (!QFileInfo::exists(storeFile))
+            return;
         try {
-            m_registry = std::make_unique<korv::Registry>();
+            m_registry = std::make_unique<korv::Registry>(storeFile);
             if (m_registry->OpenKey(korv::Registry::kSetUpKey, false))
                 ProgFormat = m_registry->ReadInteger(QStringLiteral("ProgFormat"));
         } catch (const std::exception&) {

@@ -75,7 +75,10 @@ void TGcodeHelpForm::FormCreate() {
     int top = 0;
     if (QToolBar* bar = FrameForm->SpeedBar())
         top = bar->y() + bar->height();
-    move(FrameForm->width() - width() - 15, top);
+    // At the right of the main window, below its speed bar, wherever the main
+    // window stands on the screen.
+    const QPoint origin = FrameForm->geometry().topLeft();
+    move(origin.x() + FrameForm->width() - width() - 15, origin.y() + top);
     HelpLines = readLines(FrameForm->Settings.MachINIDir, QStringLiteral("GCodeHlp.Ini"));
     ListBox1->addItems(readLines(FrameForm->Settings.MachINIDir, QStringLiteral("GCodes.Ini")));
 }
@@ -175,7 +178,10 @@ bool TGcodeHelpForm::FormKeyPress(QKeyEvent* e) {
         return true;
     ed->window()->activateWindow();
     ed->Editor->setFocus();
-    if (ch != QChar(8) && ch != QChar(27))
+    // Control characters (Backspace, Escape, Ctrl or Alt with a key) are no program
+    // text.
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && ch.unicode() >= 0x20 && ch.unicode() != 0x7f)
         ed->insertAtCaret(QString(ch));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "frame/Edit.h"
 
 #include "core/errors.h"
+#include "core/product.h"
 #include "core/settings.h"
 #include "frame/CodeHlp.h"
 #include "frame/EditFind.h"
@@ -88,9 +89,6 @@ QString toDocText(const QString& text) {
     return t;
 }
 
-const char* const kWebHome = "https://korvane.example.com/";
-const char* const kWebHowTo = "https://korvane.example.com/howto/";
-
 void notAvailable(QWidget* parent, const QString& what) {
     korv::showMessage(parent, QStringLiteral("%1 is not available in this version.").arg(what),
                       QStringLiteral("Quillmark"));
@@ -143,6 +141,7 @@ void TEditForm::FormCreate() {
         FrameForm->UpdateCycleButtons();
     }
     setCaretPos(0);
+    m_saveDir = FrameForm ? FrameForm->Settings.SaveDir : QString();
     NumberFormat = (FrameForm && FrameForm->Settings.ProgFormat != 0) ? QStringLiteral("0.0###")
                                                                       : QStringLiteral("0.0##");
 }
@@ -427,6 +426,7 @@ void TEditForm::saveTo(const QString& path) {
                                  : korv::programBytes(korv::programTextOf(Editor->document()));
     // Written to a temporary file first: a failed write leaves the old file whole.
     QSaveFile f(path);
+    f.setDirectWriteFallback(true);  // a folder where no temporary file may be made
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw korv::FileError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
@@ -445,7 +445,7 @@ void TEditForm::Save1Click() {
 bool TEditForm::saveAsDialog() {
     korv::SaveFileRequest req;
     req.title = QStringLiteral("Save As");
-    req.dir = FrameForm ? FrameForm->Settings.SaveDir : QString();
+    req.dir = m_saveDir;
     req.fileName = FileName;
     req.filter = QStringLiteral(
         "CNC Programs(*.prg)|*.prg|Vastrel main (*.min)|*.min|Vastrel Sub (*.sub)|*.sub|Rtf File(*.rtf)|*.rtf|"
@@ -956,17 +956,17 @@ void TEditForm::SearchonHelp1Click() {
     korv::showHelpContents();
 }
 
-static void openWeb(QWidget* parent, const char* url) {
-    if (!korv::dialogs().openUrl(QUrl(QString::fromLatin1(url))))
+static void openWeb(QWidget* parent, const QString& url) {
+    if (!korv::dialogs().openUrl(QUrl(url)))
         korv::showMessage(parent, QStringLiteral("Could not create process"), korv::appTitle());
 }
 
 void TEditForm::HowToonWEB1Click() {
-    openWeb(this, kWebHowTo);
+    openWeb(this, korv::product::kHowToPage);
 }
 
 void TEditForm::KorvaneonWEB1Click() {
-    openWeb(this, kWebHome);
+    openWeb(this, korv::product::kHomePage);
 }
 
 void TEditForm::CloseAll1Click() {

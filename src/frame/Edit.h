@@ -334,5 +334,6 @@ private:
     QAction* m_botSeparator = nullptr;
     bool m_shown = false;
     bool m_loading = false;
+    QString m_saveDir;  // start folder of the save dialog, taken at creation
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -5,6 +5,7 @@
 #include "platform/rtf.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,8 +40,11 @@ void fillPlainDocument(QTextDocument* doc, const QByteArray& bytes) {
     doc->clear();
     const QString text = QString::fromLatin1(bytes);
     const qsizetype n = text.size();
-    // Pieces end at a line feed, so that no CR LF pair is split.
+    // Pieces end at a line feed, so that no CR LF pair is split. The windows
+    // repaint about ten times a second.
     const qsizetype piece = big ? (1 << 18) : n;
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     QTextCursor c(doc);
     for (qsizetype at = 0; at < n;) {
         qsizetype end = std::min(n, at + piece);
@@ -51,9 +55,10 @@ void fillPlainDocument(QTextDocument* doc, const QByteArray& bytes) {
         c.movePosition(QTextCursor::End);
         c.insertText(text.mid(at, end - at));
         at = end;
-        if (big) {
+        if (big && sincePaint.elapsed() >= 100) {
             showProgress(int(at * 100 / n));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePaint.restart();
         }
     }
     doc->setUndoRedoEnabled(true);

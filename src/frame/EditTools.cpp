@@ -80,9 +80,9 @@ void TEditForm::RemoveLineNumbers1Click() {
 }
 
 void TEditForm::Reverse1Click() {
-    // The start point before the selection (its lower end, wherever the caret is).
-    const StartPoint sp = scanStartPoint(programText(), selStart());
-    const QString x = sp.x, mode = sp.mode, y = sp.y;
+    // The start point before the selection's lower end.
+    QString x, mode, y;
+    GetStartPoint(x, mode, y);
     auto* t = new TTransf();
     t->Tag = xfReverse;
     t->StartX = x.isEmpty() ? QStringLiteral("0") : x;

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 // Shows what is typed in upper case.
@@ -53,10 +55,16 @@ void TInsertKey::showEvent(QShowEvent* e) {
 }
 
 void TInsertKey::FormShow() {
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     Label2->adjustSize();
     Edit1->move(Label2->x() + Label2->width() + 5, 60);
+    // A long line so far widens the prompt so that the answer field stays inside.
+    QScreen* s = QGuiApplication::primaryScreen();
+    int w = std::max(379, Edit1->x() + Edit1->width() + 8);
+    if (s)
+        w = std::min(w, s->availableGeometry().width());
+    resize(w, height());
+    if (s)
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     Edit1->setFocus();
 }
 

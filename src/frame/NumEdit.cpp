@@ -104,8 +104,10 @@ korv::StartPoint TEditForm::startPoint() const {
     // document's own text and caret: line breaks are neither, whatever they count.
     // It reads back from the caret over a growing window of lines and stops as soon
     // as X, Y and the mode are all found, so a long program costs what is read.
+    // The caret of a selection is its lower end, wherever the user started it: the
+    // tools insert there, replacing the selection.
     QTextDocument* doc = Editor->document();
-    const int caret = Editor->textCursor().position();
+    const int caret = Editor->textCursor().selectionStart();
     const QTextBlock caretBlock = doc->findBlock(caret);
     const int endPos = caretBlock.isValid() ? caretBlock.position() + caretBlock.length() - 1 : caret;
     int lines = 64;

@@ -196,6 +196,8 @@ TOption::TOption(QWidget* parent)
     korv::setHelpContext(this, kHelpContext);
 
     auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(4);
     Options = new QTabWidget(this);
     Options->setObjectName("Options");
     v->addWidget(Options, 1);
@@ -210,6 +212,7 @@ TOption::TOption(QWidget* parent)
     panel->setObjectName("Panel1");
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(8, 4, 8, 4);
     auto* defaults = new QLabel(QStringLiteral("DEFAULT Settings"), panel);
     defaults->setObjectName("Label1");
     QFont bold = defaults->font();

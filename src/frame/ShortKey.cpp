@@ -92,7 +92,8 @@ void TKeySetUp::FormClose() {
         return;
     m_closed = true;
     QStringList store = korv::memoLines(FrameForm->Settings.MacroTXT);
-    korv::PutSpeedKeySection(store, SectionHeader, KeyTXT->toPlainText().split('\n'));
+    // The memo's lines: a line break at the end of the text starts no further line.
+    korv::PutSpeedKeySection(store, SectionHeader, korv::memoLines(KeyTXT->toPlainText()));
     FrameForm->Settings.MacroTXT = korv::memoText(store);
     FrameForm->Settings.MacroModified = true;
 }

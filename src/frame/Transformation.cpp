@@ -118,6 +118,17 @@ void TTransf::FormShow() {
     BitBtn1->setGeometry(120, 232, 75, 25);
     BitBtn2->setGeometry(224, 232, 75, 25);
     ProgressBar1->setGeometry(32, 208, 373, 19);
+    // Larger desktop fonts: captions, fields and buttons grow to what they need,
+    // and the window with them, so that no caption is cut.
+    QRect used;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Label4, XValue, YValue, Angle, BitBtn1,
+                                                      BitBtn2}) {
+        const bool field = qobject_cast<QLineEdit*>(w) != nullptr;
+        const QSize need = (field ? w->minimumSizeHint() : w->sizeHint()).expandedTo(w->size());
+        w->resize(need);
+        used |= w->geometry();
+    }
+    resize(std::max(452, used.right() + 1 + 16), std::max(303, used.bottom() + 1 + 16));
 }
 
 void TTransf::keyPressEvent(QKeyEvent* e) {

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,18 +11,50 @@
 
 namespace korv {
 
+namespace {
+
+// The font with the style name of its family that has its weight and slant. Qt's
+// font dialog looks a style up by a generic name ("Normal", "Italic"); a family
+// whose styles are named otherwise ("Book", "Oblique") would show, and hand back,
+// the first of its styles instead of the font's own.
+QFont withMatchingStyleName(QFont font) {
+    if (!font.styleName().isEmpty())
+        return font;
+    const QString family = font.family();
+    const int size = font.pointSize() > 0 ? font.pointSize() : 10;
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont f = QFontDatabase::font(family, style, size);
+        if (f.italic() != font.italic())
+            continue;
+        const int distance = qAbs(int(f.weight()) - int(font.weight()));
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        font.setStyleName(best);
+    return font;
+}
+
+}  // namespace
+
 FontColorDialog::FontColorDialog(const QFont& font, const QColor& color, QWidget* parent)
     : QDialog(parent), m_color(color) {
     setWindowTitle(tr("Font"));
     auto* v = new QVBoxLayout(this);
-    m_fonts = new QFontDialog(font, this);
+    m_fonts = new QFontDialog(withMatchingStyleName(font), this);
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     m_fonts->setWindowFlags(Qt::Widget);
     v->addWidget(m_fonts);
     auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(tr("&Color:"), this));
+    auto* colorLabel = new QLabel(tr("&Color:"), this);
+    h->addWidget(colorLabel);
     m_colorButton = new QPushButton(this);
     m_colorButton->setObjectName("ColorButton");
+    colorLabel->setBuddy(m_colorButton);
     h->addWidget(m_colorButton);
     h->addStretch();
     v->addLayout(h);

@@ -473,6 +473,10 @@ void TraceEngine::CountTime(long double length) {
     const float feed = CutPenActive ? FeedValue : RapidFeedValue;
     RunTime = toSingle(static_cast<Ext>(RunTime) + fdiv(length, feed));
     m_dirty |= DirtyTime;
+    // The shown parts are worked out when the time is handed over; a time whose
+    // whole hours no longer fit fails here, on the move that made it.
+    if (!(std::fabs(RunTime) < 5.0e20f))
+        UpdateRunParts();
 }
 
 void TraceEngine::UpdateRunParts() {

@@ -37,7 +37,8 @@ TViewSetUp::TViewSetUp(TTrace1* trace) : QDialog(trace), m_trace(trace) {
         l->setFont(labelFont);
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        e->setFixedWidth(50);
+        // Wide enough for a coordinate such as "-1234.5678".
+        e->setFixedWidth(90);
         grid->addWidget(l, r, 0);
         grid->addWidget(e, r, 1);
         if (labelOut)
@@ -101,7 +102,7 @@ void TViewSetUp::OkBtnClick() {
             problem = QStringLiteral("'%1' is not a valid floating point value").arg(f->text());
         else if (f == XRange && !(v > 0))
             problem = QStringLiteral("The screen size must be greater than 0.");
-        else if (f == XRange && (v < 1e-30L || v > 1e30L))
+        else if (f == XRange && !korv::viewSizeUsable(v))
             problem = QStringLiteral("'%1' is out of range for a screen size.").arg(f->text());
         if (!problem.isEmpty()) {
             korv::showMessage(this, problem, windowTitle(), QMessageBox::Warning);

@@ -261,6 +261,21 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     const QString setFile = korv::findGcodeSetFile(s.MachINIDir, s.currentGCodeSet());
     if (!setFile.isEmpty())
         korv::readGcodeSetFile(setFile, &GCodeList);
+    // 4. The window's own colour: the grid's background as the grid shows it here,
+    // before the stored colours below. The panel and the bars keep the face colour.
+    {
+        const QColor face = QApplication::palette().color(QPalette::Window);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, TraceColor->backgroundColor());
+        setPalette(pal);
+        setAutoFillBackground(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{TracePanel, StatusBar1, StatusBar2, TraceStatus}) {
+            QPalette own = w->palette();
+            own.setColor(QPalette::Window, face);
+            w->setPalette(own);
+            w->setAutoFillBackground(true);
+        }
+    }
     // 5. The start view.
     int start = s.TraceStartView;
     if (start == 4)
@@ -549,6 +564,12 @@ void TTrace1::FormClose() {
     m_closed = true;
     Timer1->stop();
     Run.TimerOn = false;
+    // Its dialogs close with it (they keep away from a closed Trace), so that the
+    // set list they hold goes back to the main window.
+    if (GCodeSet && GCodeSet->parent() == this)
+        GCodeSet->close();
+    if (ViewSetUp && ViewSetUp->parent() == this)
+        ViewSetUp->close();
     korv::AppSettings& s = settings();
     korv::padViewIni(s.ViewIni);
     s.ViewIni[0] = QString::number(viewIndex());

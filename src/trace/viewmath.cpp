@@ -92,6 +92,17 @@ const QStringList& defaultViewIni() {
 
 namespace {
 
+constexpr Extended kMinViewSize = 1e-30L;
+constexpr Extended kMaxViewSize = 1e30L;
+
+}  // namespace
+
+bool viewSizeUsable(Extended size) {
+    return size >= kMinViewSize && size <= kMaxViewSize;
+}
+
+namespace {
+
 // The value of line i (1..7), or false when it cannot be used.
 bool readViewLine(const QStringList& viewIni, int i, Extended* value) {
     if (i >= viewIni.size())
@@ -99,7 +110,8 @@ bool readViewLine(const QStringList& viewIni, int i, Extended* value) {
     Extended v = 0;
     if (!TryStrToFloat(viewIni[i], &v) || !std::isfinite(v))
         return false;
-    if (i == 4 && !(v > 0))
+    // A size the scales can be computed from (they are held in single precision).
+    if (i == 4 && !viewSizeUsable(v))
         return false;
     *value = v;
     return true;

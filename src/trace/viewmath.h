@@ -66,8 +66,11 @@ Rotations viewRotations(int viewIndex, const TraceView& view);
 // The view that replaces lines that cannot be read.
 const QStringList& defaultViewIni();
 
+// A screen size the view can be drawn with: above 0, within what the scales hold.
+bool viewSizeUsable(Extended size);
+
 // Reads lines 1 to 7. Returns false (and leaves out untouched) when a line is no
-// number or the screen size is not above 0.
+// number or the screen size is not above 0 (or too small or too large to draw).
 bool readView(const QStringList& viewIni, TraceView* out);
 
 // Reads lines 1 to 7 like readView; every line that cannot be read (missing, no

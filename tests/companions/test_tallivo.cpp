@@ -102,5 +102,6 @@ TEST_F(TallivoTest, UnitsAndPatternFollowTheStoredProgFormatReadOnly) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(QFile::exists(env.registryFile()), c.storeExists) << c.name << ": the store is never written";
         EXPECT_EQ(env.readFile(env.registryFile()), before) << c.name;
+        EXPECT_FALSE(QFile::exists(env.dir() + "/machine")) << c.name << ": no first-run set-up either";
     }
 }

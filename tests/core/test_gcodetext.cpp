@@ -110,6 +110,9 @@ TEST(ProgramText, NumberPatterns) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(c.pattern, c.value), QString::fromLatin1(c.text))
             << c.pattern << " " << static_cast<double>(c.value);
+    // Coordinates are never cut short, however long their text.
+    EXPECT_EQ(FormatCoordinate(-123456789.125L, "0.0##"), "-123456789.125");
+    EXPECT_EQ(FormatCoordinate(-0.0004L, "0.0###"), "-0.0004");
 }
 
 TEST(ProgramText, GeneralFormat) {

@@ -1,6 +1,7 @@
 // Editor window commands: status bar, typing, find and replace, Remove Empty
 // Lines, printing, web pages, menu states, rich-text files, big files.
 #include "core/errors.h"
+#include "core/product.h"
 #include "frame/CodeHlp.h"
 #include "frame/Edit.h"
 #include "frame/EditFind.h"
@@ -221,7 +222,7 @@ TEST_F(EditorCmdTest, PrintWritesAPdfNamedAfterTheFile) {
 TEST_F(EditorCmdTest, WebPagesAndFailures) {
     ed->KorvaneonWEB1Click();
     ed->HowToonWEB1Click();
-    EXPECT_EQ(dialogs.urls.size(), 2);
+    EXPECT_EQ(dialogs.urls, (QList<QUrl>{QUrl(korv::product::kHomePage), QUrl(korv::product::kHowToPage)}));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     dialogs.urlResult = false;
     ed->HowToonWEB1Click();

@@ -144,6 +144,11 @@ TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
     EXPECT_EQ(ed->FileName, path);
     EXPECT_FALSE(ed->Editor->document()->isModified());
     EXPECT_EQ(recentItems(ed), QStringList{"&1. " + path});
+    // A file that cannot be written: the error, and the text stays modified.
+    ed->insertAtCaret("M30");
+    ed->FileName = env.dir() + "/no/such/folder/part.prg";
+    EXPECT_THROW(ed->Save1Click(), korv::FileError);
+    EXPECT_TRUE(ed->Editor->document()->isModified());
     // An untyped new window closes without a question.
     frame->New1Click();
     EXPECT_TRUE(closeEditor(frame->ActiveEditor()));
@@ -186,4 +191,21 @@ TEST_F(EditorDocTest, ReadOnlyChoiceAndNumberFormat) {
     EXPECT_FALSE(ed2->Editor->isReadOnly());
     EXPECT_EQ(ed2->NumberFormat, "0.0##");
     EXPECT_EQ(ed->NumberFormat, "0.0###");
+}
+
+TEST_F(EditorDocTest, ShortcutsReachTheActiveWindowThroughTheMenuBar) {
+    const QString a = env.writeFile("a.prg", "G0\r\n");
+    const QString b = env.writeFile("b.prg", "G0\r\n");
+    TEditForm* first = open(a);
+    TEditForm* second = open(b);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    second->Editor->setFocus();
+    second->setCaretPos(2);
+    QTest::keyClicks(second->Editor, "x1");
+    first->insertAtCaret("Y");
+    QTest::keyClick(second->Editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(env.readFile(b), "G0X1\r\n");
+    EXPECT_EQ(env.readFile(a), "G0\r\n");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }

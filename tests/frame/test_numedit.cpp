@@ -130,4 +130,13 @@ TEST_F(NumEditTest, StartPointOfTheEditor) {
     EXPECT_EQ(x, "5");
     EXPECT_EQ(y, "");
     EXPECT_EQ(mode, "90");
+
+    // A selection made downwards has its caret at the end: the scan still starts at
+    // its lower end, where a tool inserts.
+    c.setPosition(2);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    editor->Editor->setTextCursor(c);
+    editor->GetStartPoint(x, mode, y);
+    EXPECT_EQ(x, "5");
+    EXPECT_EQ(y, "");
 }

@@ -96,6 +96,18 @@ TEST_F(SpeedKeyTest, EscapeAcceptsToo) {
     delete prompt;
 }
 
+TEST_F(SpeedKeyTest, LongLineSoFarKeepsTheAnswerFieldInsideThePrompt) {
+    for (const QString& soFar : {QStringLiteral("G0X"), QStringLiteral("G81 G99 X10.000 Y20.000 Z-5.000 R2.000 F")}) {
+        auto* prompt = new TInsertKey(editor);
+        prompt->Label2->setText(soFar);
+        prompt->show();
+        EXPECT_GE(prompt->width(), 379);
+        EXPECT_LE(prompt->Edit1->geometry().right(), prompt->width()) << qPrintable(soFar);
+        EXPECT_EQ(prompt->Edit1->x(), prompt->Label2->geometry().right() + 1 + 5);
+        delete prompt;
+    }
+}
+
 TEST_F(SpeedKeyTest, SetUpWindowTakesTheSectionOutAndPutsItBackOnTop) {
     store() = "[DefaultF2]\r\nG0X?\r\n\r\n[DefaultF5]\r\nM5\r\n\r\n";
     editor->F21Click();
@@ -127,9 +139,12 @@ TEST_F(SpeedKeyTest, SetUpWindowTakesTheSectionOutAndPutsItBackOnTop) {
     editor->F22Click();
     EXPECT_EQ(editor->programText(), "G0X4Y1\r\n") << "the empty line ends the insertion";
 
-    // Defining F3 puts it above F2; clearing a key's text removes the key.
+    // Defining F3 puts it above F2; clearing a key's text removes the key. Line
+    // breaks typed after the last line add no empty lines to the store.
     editor->F31Click();
     QTest::keyClicks(KeySetUp->KeyTXT, "m8");
+    QTest::keyClick(KeySetUp->KeyTXT, Qt::Key_Return);
+    QTest::keyClick(KeySetUp->KeyTXT, Qt::Key_Return);
     KeySetUp->close();
     EXPECT_TRUE(store().startsWith("[DefaultF3]\r\nM8\r\n\r\n[DefaultF2]\r\n"));
     editor->F51Click();

@@ -8,6 +8,7 @@
 #include "support/qtprint.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,6 +102,22 @@ TEST_F(TransformWindowTest, LaunchersSetCaptionsPromptsAndFields) {
     EXPECT_EQ(Transf->YValue->text(), "10");
     Transf->close();
     flush();
+}
+
+TEST_F(TransformWindowTest, LargerFontsCutNoCaption) {
+    const QFont old = QApplication::font();
+    QFont big = old;
+    big.setPointSize(old.pointSize() * 2);
+    QApplication::setFont(big);
+    editor->Rotate1Click();
+    ASSERT_TRUE(Transf);
+    for (QWidget* w : std::initializer_list<QWidget*>{Transf->Label4, Transf->Label3, Transf->BitBtn2}) {
+        EXPECT_GE(w->width(), w->sizeHint().width()) << qPrintable(w->objectName());
+        EXPECT_TRUE(Transf->rect().contains(w->geometry())) << qPrintable(w->objectName());
+    }
+    Transf->close();
+    flush();
+    QApplication::setFont(old);
 }
 
 TEST_F(TransformWindowTest, WholeTextOrSelectionIsRewritten) {

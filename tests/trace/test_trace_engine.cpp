@@ -317,6 +317,13 @@ TEST_F(Engine, ZeroFeedFailsTheTimeDivision) {
     EXPECT_EQ(thrown({"X10"}), kDivByZero);
 }
 
+TEST_F(Engine, RunningTimeTooLongForWholeHoursFailsOnItsLine) {
+    // Hours past the 64-bit range cannot be cut to a whole number: the move that
+    // gets there fails, in the whole-program run as in single steps.
+    EXPECT_EQ(thrown({"G1F.000000000000000001", "X1000", "X0"}), kInvalidOp);
+    EXPECT_EQ(e.BlockIndex, 1);
+}
+
 TEST_F(Engine, RepeatedPositionDrawsNothing) {
     e.ShowPoints = true;
     run({"G0X5", "X5", "G81X5Y0Z-1R1", "X5Y0"});

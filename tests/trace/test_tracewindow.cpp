@@ -88,6 +88,9 @@ TEST_F(TraceWindowTest, CreationFallsBackOnBadStoredValuesAndCloseGivesEverythin
     EXPECT_FLOAT_EQ(trace->Engine.RadiusTolerance, 0.01f);
     EXPECT_EQ(trace->ViewChoice->currentIndex(), 1);
     EXPECT_EQ(trace->ViewChoice->currentText(), "X-Z   View");
+    // The window takes the grid's design background, not the stored one (black).
+    EXPECT_EQ(trace->palette().color(QPalette::Window), korv::gridColor(15));
+    EXPECT_EQ(trace->TraceColor->backgroundColor(), korv::gridColor(0));
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_EQ(korv::errorHandlerDepth(), depth + 1);
     EXPECT_EQ(report(), nullptr);
@@ -380,6 +383,20 @@ TEST_F(TraceWindowTest, GCodeSetsLoadSaveAndDelete) {
     click(d->BitBtn2);
     EXPECT_EQ(frame->Settings.GCodeList, (QStringList{"1", "Default", "Mill"}));
     EXPECT_TRUE(trace->traceEnabled());
+}
+
+TEST_F(TraceWindowTest, ClosingTheTraceClosesItsDialogsAndKeepsTheSetList) {
+    frame->Settings.GCodeList = QStringList{"0", "Default"};
+    open({"G0 X1"});
+    click(trace->GCodeSetBtn);
+    QPointer<TGCodeSet> d = GCodeSet.data();
+    d->GCodeFile->setEditText("Lathe");
+    click(d->Button1);
+    // The Trace closes while the dialog is open (an error, or its close box).
+    trace->close();
+    EXPECT_TRUE(d.isNull() || !d->isVisible());
+    EXPECT_EQ(frame->Settings.GCodeList, (QStringList{"1", "Default", "Lathe"}));
+    EXPECT_TRUE(frame->isEnabled());
 }
 
 TEST_F(TraceWindowTest, FailedSaveIsReportedByTheDialog) {

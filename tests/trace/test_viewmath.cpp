@@ -37,6 +37,17 @@ TEST(TraceViewMath, FixedViewsProjectOntoTheirAxes) {
         EXPECT_NEAR(double(p.h), c.h, 1e-8) << c.view << " " << c.x << "," << c.y << "," << c.z;
         EXPECT_NEAR(double(p.v), c.v, 1e-8) << c.view << " " << c.x << "," << c.y << "," << c.z;
     }
+    // Each rotation turns its plane: 90 degrees about Z takes X to Y, about Y
+    // takes Z to X, about X takes Y to Z.
+    struct Turn {
+        double rz, ry, rx;
+        double h, v;
+    };
+    for (const Turn& t : {Turn{90, 0, 0, -2, 3}, Turn{0, 90, 0, 3, -1}, Turn{0, 0, 90, 1, 2}, Turn{0, 0, 0, 1, 3}}) {
+        const ViewPoint p = ProjectPoint(1, 2, 3, t.rz, t.ry, t.rx);
+        EXPECT_NEAR(double(p.h), t.h, 1e-8) << t.rz << " " << t.ry << " " << t.rx;
+        EXPECT_NEAR(double(p.v), t.v, 1e-8) << t.rz << " " << t.ry << " " << t.rx;
+    }
     // Iso takes the view's own rotations.
     TraceView iso;
     iso.rotZ = 30;
@@ -274,7 +285,9 @@ TEST(TraceViewMath, ViewIniIsReadRepairedAndStored) {
         int line;
         QString text;
     };
-    const Case bad[] = {{1, ""}, {2, "-"}, {3, "abc"}, {4, "0"}, {4, "-5"}, {5, "."}, {7, "1e"}};
+    const Case bad[] = {{1, ""},   {2, "-"},  {3, "abc"}, {4, "0"},
+                        {4, "-5"}, {5, "."},  {7, "1e"},
+                        {4, "0." + QString(40, '0') + "1"}, {4, "1" + QString(40, '0')}};
     for (const Case& c : bad) {
         QStringList ini = good;
         ini[c.line] = c.text;
