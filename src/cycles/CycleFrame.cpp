@@ -2,6 +2,7 @@
 
 #include "core/gcodetext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,16 +59,23 @@ QString fixedOpeningText(int index, int k) {
 
 // ---- Panel layout -----------------------------------------------------------
 
-PanelLayout panelLayout(int clientWidth, int editorHeight, int toolBarWidth, bool resized) {
+PanelLayout panelLayout(int clientWidth, int editorHeight, int toolBarWidth, bool resized, int fieldCount) {
     PanelLayout l;
     l.resized = resized;
     l.editorWidth = 2 * (clientWidth / 3) - toolBarWidth / 3;
+    if (clientWidth - l.editorWidth < kMinPanelWidth)
+        l.editorWidth = std::max(0, clientWidth - kMinPanelWidth);
     l.panelWidth = clientWidth - l.editorWidth;
-    l.pictureSize = l.panelWidth;
     l.buttonWidth = l.panelWidth / 2 - 30;
     l.buttonTop = editorHeight - 30;
     l.okLeft = 20;
     l.cancelLeft = l.buttonWidth + 40;
+    // Below the picture: the first row's gap, the rows 35 px apart, the last field
+    // and 10 px above the buttons.
+    const int rows = std::clamp(fieldCount, 1, 5);
+    const int fieldsHeight = (resized ? 25 : 15) + 35 * (rows - 1) + 25 + 10;
+    l.pictureSize = std::max(0, std::min(l.panelWidth, l.buttonTop - fieldsHeight));
+    l.pictureLeft = (l.panelWidth - l.pictureSize) / 2;
     return l;
 }
 

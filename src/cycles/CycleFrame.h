@@ -88,11 +88,18 @@ QString fixedOpeningText(int index, int k);
 
 // Geometry of the cycle panel in an editor window whose client area is
 // clientWidth wide, whose Editor is editorHeight high, with the main window's tool
-// bar toolBarWidth wide. `resized` gives the layout of a resize (fields 10 px lower).
+// bar toolBarWidth wide, for a cycle of fieldCount fields. `resized` gives the
+// layout of a resize (fields 10 px lower).
+//
+// A narrow window still leaves the panel kMinPanelWidth for its second column of
+// fields, and a low one shrinks the picture (square, centred) so that the fields
+// stay above the buttons.
+inline constexpr int kMinPanelWidth = 250;
 struct PanelLayout {
     int editorWidth = 0;   // 2 * (clientWidth / 3) - toolBarWidth / 3
     int panelWidth = 0;    // clientWidth - editorWidth
     int pictureSize = 0;   // square picture, panelWidth wide
+    int pictureLeft = 0;
     int buttonWidth = 0;   // OK and Cancel
     int buttonTop = 0;
     int okLeft = 20;
@@ -101,7 +108,8 @@ struct PanelLayout {
     QRect label(int k) const;
     bool resized = false;
 };
-PanelLayout panelLayout(int clientWidth, int editorHeight, int toolBarWidth, bool resized);
+PanelLayout panelLayout(int clientWidth, int editorHeight, int toolBarWidth, bool resized,
+                        int fieldCount = 10);
 
 // ---- Errors -----------------------------------------------------------------
 

@@ -254,13 +254,14 @@ void TEditForm::OnResize1() {
     // the picture; every resize of the window while it is shown 25 px.
     if (!CyclePanel->isHidden())
         CyclePanelResized = true;
-    const PanelLayout l = panelLayout(width(), Editor->height(), toolBarWidth(), CyclePanelResized);
+    const PanelLayout l =
+        panelLayout(width(), Editor->height(), toolBarWidth(), CyclePanelResized, CycleFieldCount);
     Editor->setFixedWidth(std::max(0, l.editorWidth));
     if (layout())
         layout()->activate();
     CyclePanel->setGeometry(l.editorWidth, Editor->y(), l.panelWidth, Editor->height());
     if (CycleImage)
-        CycleImage->setGeometry(0, 0, l.pictureSize, l.pictureSize);
+        CycleImage->setGeometry(l.pictureLeft, 0, l.pictureSize, l.pictureSize);
     CycleOkButton->setGeometry(l.okLeft, l.buttonTop, l.buttonWidth, CycleOkButton->sizeHint().height());
     CycleCancelButton->setGeometry(l.cancelLeft, l.buttonTop, l.buttonWidth, CycleCancelButton->sizeHint().height());
     for (int k = 0; k < CycleFieldCount; ++k) {

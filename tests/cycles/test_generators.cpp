@@ -270,17 +270,31 @@ TEST(CycleFrame, PrecisionCountsAndFormatting) {
 }
 
 TEST(CycleFrame, PanelLayoutAndTables) {
-    const PanelLayout l = panelLayout(669, 400, 89, false);
+    const PanelLayout l = panelLayout(669, 500, 89, false);
     EXPECT_EQ(l.editorWidth, 417);
     EXPECT_EQ(l.panelWidth, 252);
     EXPECT_EQ(l.pictureSize, 252);
+    EXPECT_EQ(l.pictureLeft, 0);
     EXPECT_EQ(l.buttonWidth, 96);
     EXPECT_EQ(l.cancelLeft, 136);
-    EXPECT_EQ(l.buttonTop, 370);
+    EXPECT_EQ(l.buttonTop, 470);
     EXPECT_EQ(l.field(0), QRect(30, 267, 80, 25));
     EXPECT_EQ(l.label(4), QRect(10, 267 + 140, 15, 25));
     EXPECT_EQ(l.field(5), QRect(165, 267, 80, 25));
-    EXPECT_EQ(panelLayout(669, 400, 89, true).field(0).top(), 277);
+    EXPECT_EQ(panelLayout(669, 500, 89, true).field(0).top(), 277);
+
+    // A low window shrinks the picture so that the fields end 10 px above the
+    // buttons; a narrow one keeps the second column of fields on the panel.
+    const PanelLayout low = panelLayout(1200, 500, 44, false, 10);
+    EXPECT_EQ(low.panelWidth, 414);
+    EXPECT_EQ(low.pictureSize, 470 - 190);
+    EXPECT_EQ(low.pictureLeft, (414 - 280) / 2);
+    EXPECT_EQ(low.field(4).bottom() + 1 + 10, low.buttonTop);
+    EXPECT_EQ(panelLayout(1200, 500, 44, false, 2).pictureSize, 470 - 85);
+    const PanelLayout narrow = panelLayout(600, 800, 44, false);
+    EXPECT_EQ(narrow.panelWidth, kMinPanelWidth);
+    EXPECT_EQ(narrow.editorWidth, 350);
+    EXPECT_LE(narrow.field(9).right(), narrow.panelWidth);
     EXPECT_EQ(fieldCount(7), 2);
     EXPECT_EQ(fieldCount(19), 10);
     EXPECT_EQ(fieldLabel(5, 4), "L=");
