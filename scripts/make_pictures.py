@@ -410,19 +410,19 @@ def circle_holes(title, arc_only):
     w.line(cx - 30, cy, cx + 30, cy)
     w.line(cx, cy - 30, cx, cy + 30)
     letter(w, cx - 60, cy - 60, "U,V", size=40)
-    first = 20
+    first = 30
     step = 45 if arc_only else 60
     count = 4 if arc_only else 6
     for k in range(count):
         a = math.radians(first + k * step)
         hole(w, cx + r * math.cos(a), cy + r * math.sin(a))
-    dim(w, cx, cy, cx + r * math.cos(math.radians(first + 3 * step)),
-        cy + r * math.sin(math.radians(first + 3 * step)), "I", 0)
+    dim(w, cx, cy, cx + r * math.cos(math.radians(first)), cy + r * math.sin(math.radians(first)), "I", 0)
     w.pen(GREY, 2, PS_DOT)
     w.line(cx, cy, cx + r + 60, cy)
     w.pen(RED, 3)
-    w.arc(cx, cy, 110, 0, first)
-    letter(w, cx + 150, cy + 5, "J", size=44)
+    w.arc(cx, cy, 120, 0, first)
+    a = math.radians(first / 2)
+    letter(w, cx + 165 * math.cos(a), cy + 165 * math.sin(a) - 16, "J", size=44)
     if arc_only:
         w.arc(cx, cy, 190, first, first + step)
         a = math.radians(first + step / 2)
@@ -463,7 +463,7 @@ def id_circle():
     w = Wmf()
     frame(w, "Circle milling inside")
     axes(w)
-    cx, cy, r, d = 480, 450, 260, 50
+    cx, cy, r, d = 480, 490, 260, 50
     w.pen(BLACK, 5)
     w.brush(STOCK)
     w.rect(cx - r - 90, cy - r - 60, cx + r + 90, cy + r + 60)
@@ -479,7 +479,7 @@ def id_circle():
     start_mark(w, cx, cy)
     dim(w, cx, cy, cx + r * math.cos(math.radians(40)), cy + r * math.sin(math.radians(40)), "R", 0)
     tool(w, cx - a, cy, d)
-    note(w, 130, 130, "start and end in the centre", 32)
+    note(w, 130, 110, "start and end in the centre", 32)
     return w
 
 
@@ -549,7 +549,10 @@ def face_milling(along_x):
         dim(w, x1, y1 - 20, x1 + (x2 - x1) / (passes - 1), y1 - 20, "D%", -60)
         tool(w, x1, y1, 50, "P")
     start_mark(w, x1, y1)
-    note(w, 120, 130, "F cutting feed, R rise between passes", 30)
+    if along_x:
+        note(w, 120, 130, "F cutting feed, R rise between passes", 30)
+    else:
+        note(w, 200, 30, "F cutting feed, R rise between passes", 30)
     return w
 
 
@@ -563,7 +566,7 @@ def pocket_rect(w, x1, y1, x2, y2, allowance):
     w.brush(None)
     w.rect(x1 + allowance, y1 + allowance, x2 - allowance, y2 - allowance)
     corner_mark(w, x1, y1)
-    letter(w, x1 - 20, y1 - 55, "X,Y", size=38)
+    letter(w, x1 - 20, y1 - 100, "X,Y", size=38)
 
 
 def zigzag(along_x):
@@ -588,10 +591,10 @@ def zigzag(along_x):
             pts += col if i % 2 == 0 else col[::-1]
     path(w, pts, BLUE, 4)
     tool(w, x1 + off, y1 + off, d)
-    dim(w, x1, y2, x2, y2, "I", 40)
+    dim(w, x1, y2, x2, y2, "I", 100)
     dim(w, x2, y1, x2, y2, "J", -40)
     letter(w, x2 - 12, y2 - 10 - k, "K", size=36)
-    note(w, 60, 130, "P% step, F cut feed, E feed to the corner", 28)
+    note(w, 60, 40, "P% step, F cut feed, E feed to the corner", 28)
     return w
 
 
@@ -600,7 +603,7 @@ def spiral(along_x):
     frame(w, "Spiral pocket " + ("X" if along_x else "Y"))
     x1, y1, x2, y2 = 170, 250, 830, 680
     if not along_x:
-        x1, y1, x2, y2 = 280, 180, 720, 760
+        x1, y1, x2, y2 = 280, 190, 720, 720
     k, d = 20, 40
     pocket_rect(w, x1, y1, x2, y2, k)
     cx, cy = (x1 + x2) / 2, (y1 + y2) / 2
@@ -618,10 +621,10 @@ def spiral(along_x):
                 (cx - lx - h, cy + ly + h), (cx - lx - h, cy - ly - h)]
     path(w, pts, BLUE, 4)
     tool(w, cx - lx - last, cy - ly - last, d)
-    dim(w, x1, y2, x2, y2, "I", 40)
+    dim(w, x1, y2, x2, y2, "I", 100)
     dim(w, x2, y1, x2, y2, "J", -40)
     letter(w, x2 - 12, y2 - 10 - k, "K", size=36)
-    note(w, 60, 130, "P% step, F lap feed, E entry feed", 28)
+    note(w, 60, 40, "P% step, F lap feed, E entry feed", 28)
     return w
 
 
@@ -643,11 +646,11 @@ def round_inside(along_x):
     path(w, pts, BLUE, 4)
     tool(w, x1 + k + d, y1 + k + d, d)
     dim(w, x2 - k - d - q, (y1 + y2) / 2, x2 - k - d, (y1 + y2) / 2, "Q", 0)
-    dim(w, x1, y2, x2, y2, "I", 40)
+    dim(w, x1, y2, x2, y2, "I", 100)
     dim(w, x2, y1, x2, y2, "J", -40)
     letter(w, x2 - 12, y2 - 10 - k, "K", size=36)
-    note(w, 60, 130, "P% step, F lap feed, E entry feed", 28)
-    note(w, 60, 90, "entry at the corner nearer the start " + ("X" if along_x else "Y"), 28)
+    note(w, 60, 75, "P% step, F lap feed, E entry feed", 28)
+    note(w, 60, 35, "entry at the corner nearer the start " + ("X" if along_x else "Y"), 28)
     return w
 
 
@@ -677,7 +680,7 @@ def round_outside():
     dim(w, x1, y2, x2, y2, "I", -40)
     dim(w, x2, y1, x2, y2, "J", 40)
     letter(w, x2 + 12, y2 + 26, "K", size=34)
-    note(w, 60, 110, "P% step, F lap feed, E entry feed", 28)
+    note(w, 60, 40, "P% step, F lap feed, E entry feed", 28)
     return w
 
 
@@ -697,7 +700,7 @@ def rect_finish(inside):
         w.brush(STOCK)
     w.round_rect(x1, y1, x2, y2, b)
     corner_mark(w, x1, y1)
-    letter(w, x1 - 20, y1 - 55 if inside else y1 - 65, "X,Y", size=38)
+    letter(w, x1 - 20, y1 - 100 if inside else y1 - 65, "X,Y", size=38)
     d = 35
     o = d if inside else -d
     w.pen(BLUE, 4)
@@ -716,8 +719,8 @@ def rect_finish(inside):
         w.arc(mx, cy, r, 90, 180)
     start_mark(w, mx, cy)
     tool(w, x2 - o, (y1 + y2) / 2, d)
-    dim(w, x1, y2, x2, y2, "I", 40)
-    dim(w, x2, y1, x2, y2, "J", -40)
+    dim(w, x1, y2, x2, y2, "I", 100 if inside else 110)
+    dim(w, x2, y1, x2, y2, "J", -40 if inside else -110)
     letter(w, x1 + b * 0.3 + (10 if inside else -10), y2 - b * 0.3 - 5, "B", size=40)
     letter(w, mx + r + 30, cy + 10, "R", size=40)
     note(w, 60, 130, "B radius, -B chamfer, 0 sharp; K allowance", 28)

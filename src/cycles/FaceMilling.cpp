@@ -13,8 +13,9 @@ void runFaceMilling(CycleRun& run) {
     const float I = run.single(0);
     const float J = run.single(1);
     run.defaultIfEmpty(2, QStringLiteral("70"));
-    const float D = toSingle(run.extended(2) * kPercent);
-    const float P = toSingle(run.extended(3) * 2.0L);
+    // Both fields are read as single values first, then scaled.
+    const float D = toSingle(static_cast<Extended>(run.single(2)) * kPercent);
+    const float P = toSingle(static_cast<Extended>(run.single(3)) * 2.0L);
     const Extended F = run.extended(4);
     const double R = static_cast<double>(fabsE(run.extended(5)));
 

@@ -3,7 +3,8 @@
 // circles at the middle of the first side.
 #include "cycles/CycleFrame.h"
 
-#include <optional>
+#include <algorithm>
+#include <cmath>
 
 namespace korv::cycles {
 
@@ -13,6 +14,71 @@ enum class Corner { Radius, Sharp, Chamfer };
 
 // The chamfer factor, a double constant of exactly this decimal value.
 constexpr double kChamferFactor = 0.4142;
+
+// The largest value of a + b cos(phi) + c sin(phi) for phi in [lo, hi].
+Extended maxOnArc(Extended a, Extended b, Extended c, Extended lo, Extended hi) {
+    auto f = [&](Extended phi) { return a + b * std::cos(phi) + c * std::sin(phi); };
+    Extended m = std::max(f(lo), f(hi));
+    const Extended top = std::atan2(c, b);
+    if (top > lo && top < hi)
+        m = std::max(m, f(top));
+    return m;
+}
+
+// Whether the lead arcs of an inside pass stay within the region the tool centre may
+// reach: the rectangle I by J (corner at 0, 0) inset by Kc, with its corners rounded
+// (radius Bc) or cut (chamfer legs Bc). The lead-out arc is the lower right quarter
+// of the circle of radius R about (I/2, Kc + R); the lead-in is its mirror image in
+// the line x = I/2, as is the region.
+bool leadArcsFitInside(Extended I, Extended J, Extended Kc, Extended Bc, Corner kind, Extended R) {
+    const Extended tol = 1e-6L * (1 + I + J);
+    if (R <= 0)
+        return true;
+    const Extended cx = I * 0.5L;
+    const Extended cy = Kc + R;
+    if (cx + R > I - Kc + tol || cy > J - Kc + tol)
+        return false;
+    if (kind == Corner::Sharp || Bc <= 0)
+        return true;
+    const Extended pi = std::acos(-1.0L);
+    // The part of the arc right of the corners' start, x > xc: phi from `from` to 0.
+    const Extended xc = I - Kc - Bc;
+    const Extended cosFrom = (xc - cx) / R;
+    if (cosFrom >= 1)
+        return true;
+    const Extended from = std::max(-pi / 2, -std::acos(std::max<Extended>(-1, cosFrom)));
+    // Lower corner, y below yb: phi below asin((yb - cy) / R).
+    const Extended yb = Kc + Bc;
+    const Extended sinLow = (yb - cy) / R;
+    if (sinLow > -1) {
+        const Extended to = sinLow >= 0 ? 0 : std::asin(sinLow);
+        if (to > from) {
+            const Extended dx = cx - xc;
+            const Extended dy = cy - yb;
+            const bool out = kind == Corner::Radius
+                                 ? maxOnArc(dx * dx + dy * dy + R * R, 2 * R * dx, 2 * R * dy, from, to) >
+                                       (Bc + tol) * (Bc + tol)
+                                 : maxOnArc(dx - dy, R, -R, from, to) > Bc + tol;
+            if (out)
+                return false;
+        }
+    }
+    // Upper corner, y above yt: phi above asin((yt - cy) / R).
+    const Extended yt = J - Kc - Bc;
+    const Extended sinHigh = (yt - cy) / R;
+    if (sinHigh < 0) {
+        const Extended at = std::max(from, sinHigh <= -1 ? -pi / 2 : std::asin(sinHigh));
+        const Extended dx = cx - xc;
+        const Extended dy = cy - yt;
+        const bool out = kind == Corner::Radius
+                             ? maxOnArc(dx * dx + dy * dy + R * R, 2 * R * dx, 2 * R * dy, at, 0) >
+                                   (Bc + tol) * (Bc + tol)
+                             : maxOnArc(dx + dy, R, R, at, 0) > Bc + tol;
+        if (out)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -65,12 +131,12 @@ void runRectangleFinish(CycleRun& run) {
         throw CycleRefused(QStringLiteral(
             "The corners and the allowance do not fit on the rectangle: check I, J, B, K and D."));
 
-    // The lead arcs stand on the middle of the first side: inside they must stay
-    // within the straight part of that side and below the opposite side.
+    // The lead arcs stand on the middle of the first side: a negative R puts the start
+    // point within the allowance, and inside the rectangle they must stay clear of the
+    // other sides and of the corners.
     if (R < 0)
         throw CycleRefused(QStringLiteral("The lead radius R must not be negative."));
-    if (inside && (static_cast<Extended>(R) > static_cast<Extended>(I) * 0.5L - Kc - Bc ||
-                   static_cast<Extended>(R) > static_cast<Extended>(J) - 2.0L * Kc))
+    if (inside && !leadArcsFitInside(I, J, Kc, Bc, kind, R))
         throw CycleRefused(QStringLiteral("The lead radius R is too large for the rectangle."));
 
     run.closePanel();

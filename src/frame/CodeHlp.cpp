@@ -75,7 +75,10 @@ void TGcodeHelpForm::FormCreate() {
     int top = 0;
     if (QToolBar* bar = FrameForm->SpeedBar())
         top = bar->y() + bar->height();
-    move(FrameForm->width() - width() - 15, top);
+    // At the right of the main window, below its speed bar, wherever the main
+    // window stands on the screen.
+    const QPoint origin = FrameForm->geometry().topLeft();
+    move(origin.x() + FrameForm->width() - width() - 15, origin.y() + top);
     HelpLines = readLines(FrameForm->Settings.MachINIDir, QStringLiteral("GCodeHlp.Ini"));
     ListBox1->addItems(readLines(FrameForm->Settings.MachINIDir, QStringLiteral("GCodes.Ini")));
 }

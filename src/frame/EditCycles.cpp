@@ -250,11 +250,11 @@ void TEditForm::CreateCycleFields(int count) {
 void TEditForm::OnResize1() {
     if (!CyclePanel || !CyclePanelOpen)
         return;
-    // The first layout of an opening puts the fields 15 px below the picture; every
-    // later one (a resize of the window) 25 px.
-    const PanelLayout l = panelLayout(width(), Editor->height(), toolBarWidth(), CyclePanelResized);
-    if (CyclePanel->isVisible())
+    // The layout of an opening (the panel not shown yet) puts the fields 15 px below
+    // the picture; every resize of the window while it is shown 25 px.
+    if (!CyclePanel->isHidden())
         CyclePanelResized = true;
+    const PanelLayout l = panelLayout(width(), Editor->height(), toolBarWidth(), CyclePanelResized);
     Editor->setFixedWidth(std::max(0, l.editorWidth));
     if (layout())
         layout()->activate();

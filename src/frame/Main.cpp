@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 TFrameForm* FrameForm = nullptr;
@@ -624,6 +625,13 @@ void TFrameForm::showEvent(QShowEvent* e) {
         UpdateRecentMenu();
         if (!GcodeHelpForm)
             GcodeHelpForm = new TGcodeHelpForm(this);
+        // The command line waits for the first activation. A desktop without a
+        // window manager (or one that keeps new windows from taking the focus)
+        // never activates the window: then it is handled shortly after the show.
+        QTimer::singleShot(500, this, [this] {
+            if (!Settings.FirstActivationDone && isVisible())
+                FormActivate();
+        });
     }
 }
 

@@ -37,7 +37,8 @@ TViewSetUp::TViewSetUp(TTrace1* trace) : QDialog(trace), m_trace(trace) {
         l->setFont(labelFont);
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
-        e->setFixedWidth(50);
+        // Wide enough for a coordinate such as "-1234.5678".
+        e->setFixedWidth(90);
         grid->addWidget(l, r, 0);
         grid->addWidget(e, r, 1);
         if (labelOut)

@@ -158,6 +158,18 @@ TEST(FaceMilling, WorkedExamplesAndZScan) {
         expectLines(c);
 }
 
+TEST(FaceMilling, SpacingScalesTheSingleFieldValues) {
+    // D is rounded to single precision before it is scaled to a fraction: 14.697 % of
+    // 10 then takes 198 full steps across 291 and a last step of almost nothing
+    // (scaling the extended field value gives one full step fewer).
+    CycleRun r(10, {"100", "291", "14.697", "5", "300", "5"}, kMetric, at("0", "0"));
+    const CycleResult res = runCycle(r);
+    ASSERT_EQ(res.error, QString());
+    EXPECT_EQ(res.lines.size(), 4 * 198 + 5);
+    EXPECT_EQ(res.lines.mid(res.lines.size() - 7).join(" / "),
+              "X0.0Y291.001 / Z0.0 / G1X100.0F300.0 / G0Z5.0 / X0.0Y291.001 / Z0.0 / G1X100.0F300.0");
+}
+
 TEST(FaceMilling, EmptyDBecomesSeventyAndStaysOnAFailedRun) {
     CycleRun r(10, {"100", "12", "", "5", "300", "x"}, kMetric, at("0", "0"));
     const CycleResult res = runCycle(r);

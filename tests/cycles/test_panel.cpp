@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QtTest/QTest>
@@ -88,7 +89,11 @@ TEST_F(PanelTest, OpeningLaysOutPictureFieldsAndDisablesTheEditor) {
     EXPECT_EQ(editor->CycleEdits[2]->geometry(), l.field(2));
     EXPECT_TRUE(editor->CycleImage->hasPicture());
 
-    // A resize lays the panel out again, the fields 10 px lower.
+    // The first resize lays the panel out again, the fields 10 px lower.
+    EXPECT_EQ(editor->CycleEdits[0]->geometry().top(), l.pictureSize + 15);
+    QResizeEvent once(editor->size(), editor->size());
+    QCoreApplication::sendEvent(editor, &once);
+    EXPECT_EQ(editor->CycleEdits[0]->geometry().top(), l.pictureSize + 25);
     editor->resize(editor->width(), editor->height() - 30);
     QCoreApplication::processEvents();
     const korv::cycles::PanelLayout r =

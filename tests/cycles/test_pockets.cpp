@@ -279,7 +279,11 @@ TEST(PocketCycles, RefusalsWriteNothingAndLeaveThePanelOpen) {
          "The corners and the allowance do not fit on the rectangle: check I, J, B, K and D."},
         {"rect negative lead", 20, {"0", "0", "60", "40", "5", "8", "0", "-10", "300", "100"}, at("0", "0"),
          K::Refused, "The lead radius R must not be negative."},
-        {"rect lead wider than the side", 19, {"0", "0", "60", "40", "5", "8", "0", "23", "300", "100"},
+        {"rect lead wider than the side", 19, {"0", "0", "60", "40", "5", "8", "0", "26", "300", "100"},
+         at("0", "0"), K::Refused, "The lead radius R is too large for the rectangle."},
+        {"rect lead through the corner radius", 19, {"0", "0", "60", "40", "5", "15", "0", "24.5", "300", "100"},
+         at("0", "0"), K::Refused, "The lead radius R is too large for the rectangle."},
+        {"rect lead through the chamfer", 19, {"0", "0", "60", "40", "5", "-15", "0", "23", "300", "100"},
          at("0", "0"), K::Refused, "The lead radius R is too large for the rectangle."},
         {"rect lead higher than the pocket", 19, {"0", "0", "60", "25", "5", "8", "0", "16", "300", "100"},
          at("0", "0"), K::Refused, "The lead radius R is too large for the rectangle."},
@@ -313,4 +317,23 @@ TEST(RectangleFinish, RadiusEqualToTheToolIsASharpPathCorner) {
     ASSERT_EQ(res.lines.size(), 14);
     EXPECT_EQ(res.lines[3], "G1X55.0F300.0");
     EXPECT_EQ(res.lines[4], "G3X55.0Y5.0R0.0");
+}
+
+TEST(RectangleFinish, LeadArcsMayReachPastTheStraightSideWhileTheyStayInside) {
+    // X Y I J D B K R F E: the lead-out ends above a corner arc (B 8), or within the
+    // rounded corner above it (B 15, 0.15 inside its arc); a chamfer (B -15) leaves
+    // room for R 18 (R 23 is refused above).
+    const Case cases[] = {
+        {"past the straight part", 19, {"0", "0", "60", "40", "5", "8", "0", "23", "300", "100"}, at("0", "0"),
+         "G1X30.0Y28.0F100.0 / X7.0 / G3X30.0Y5.0I23.0J0 / G1X52.0F300.0 / G3X55.0Y8.0R3.0 / G1Y32.0 / "
+         "G3X52.0Y35.0R3.0 / G1X8.0 / G3X5.0Y32.0R3.0 / G1Y8.0 / G3X8.0Y5.0R3.0 / G1X30.0 / G3X53.0Y28.0I0J23.0 / "
+         "G1X30.0"},
+    };
+    for (const Case& c : cases)
+        expectLines(c);
+    for (const QStringList& fields : {QStringList{"0", "0", "60", "40", "5", "15", "0", "24", "300", "100"},
+                                      QStringList{"0", "0", "60", "40", "5", "-15", "0", "18", "300", "100"}}) {
+        CycleRun r(19, fields, kMetric, at("0", "0"));
+        EXPECT_EQ(runCycle(r).error, QString()) << fields.join(' ').toStdString();
+    }
 }

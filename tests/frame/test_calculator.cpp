@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -284,4 +286,20 @@ TEST_F(CalculatorTest, EqualsSignInANumericFieldFetchesTheResult) {
     }
     editor->Editor->document()->setModified(false);
     frame->CloseAllEditors();
+}
+
+TEST_F(CalculatorTest, HelpLinesFitTheMemoWithoutScrolling) {
+    for (CalcProgram program : {CalcProgram::Editor, CalcProgram::Tallivo}) {
+        TForm1 f(frame.get(), program);
+        f.show();
+        const QFontMetrics fm(f.Memo1->font());
+        const QRect room = f.Memo1->viewport()->contentsRect();
+        const int margin = static_cast<int>(f.Memo1->document()->documentMargin());
+        const QStringList lines = korv::calculatorHelpLines(program);
+        EXPECT_LE(fm.lineSpacing() * lines.size(), room.height() - 2 * margin);
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), room.width() - 2 * margin) << line.toStdString();
+        EXPECT_FALSE(f.Memo1->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(f.Memo1->verticalScrollBar()->isVisible());
+    }
 }

@@ -78,6 +78,12 @@ TEST_F(GCodeHelpTest, CreatedHiddenWithTheListAndPlaced) {
     EXPECT_EQ(help->ListBox1->item(1)->text(), "G01 Line");
     EXPECT_EQ(help->x(), frame.width() - 241 - 15);
     EXPECT_EQ(help->y(), frame.SpeedBar()->y() + frame.SpeedBar()->height());
+
+    // A main window that does not stand at the screen's corner takes it along.
+    frame.setGeometry(100, 50, 900, 700);
+    TGcodeHelpForm placed;
+    EXPECT_EQ(placed.x(), 100 + 900 - 241 - 15);
+    EXPECT_EQ(placed.y(), 50 + frame.SpeedBar()->y() + frame.SpeedBar()->height());
 }
 
 TEST_F(GCodeHelpTest, ChoosingAnEntryShowsTextPictureAndTemplate) {

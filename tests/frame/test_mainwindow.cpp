@@ -255,3 +255,14 @@ TEST_F(MainWindowTest, AnExceptionInAHandlerShowsTheExceptionBoxAndTheProgramGoe
     EXPECT_TRUE(frame->isVisible());
     closeFrame();
 }
+
+TEST_F(MainWindowTest, CommandLineIsHandledAfterTheShowWhenNoActivationComes) {
+    const QString a = program("a.prg");
+    frame = std::make_unique<TFrameForm>();
+    frame->CommandLine = QStringList{a};
+    frame->show();
+    // No window manager activates the window here.
+    QTRY_COMPARE_WITH_TIMEOUT(frame->editors().size(), 1, 3000);
+    EXPECT_EQ(frame->editors()[0]->FileName, a);
+    closeFrame();
+}

@@ -385,6 +385,20 @@ TEST_F(TraceWindowTest, GCodeSetsLoadSaveAndDelete) {
     EXPECT_TRUE(trace->traceEnabled());
 }
 
+TEST_F(TraceWindowTest, ClosingTheTraceClosesItsDialogsAndKeepsTheSetList) {
+    frame->Settings.GCodeList = QStringList{"0", "Default"};
+    open({"G0 X1"});
+    click(trace->GCodeSetBtn);
+    QPointer<TGCodeSet> d = GCodeSet.data();
+    d->GCodeFile->setEditText("Lathe");
+    click(d->Button1);
+    // The Trace closes while the dialog is open (an error, or its close box).
+    trace->close();
+    EXPECT_TRUE(d.isNull() || !d->isVisible());
+    EXPECT_EQ(frame->Settings.GCodeList, (QStringList{"1", "Default", "Lathe"}));
+    EXPECT_TRUE(frame->isEnabled());
+}
+
 TEST_F(TraceWindowTest, FailedSaveIsReportedByTheDialog) {
     frame->Settings.MachINIDir = env.dir() + "/missing";
     open({"G0 X1"});
