@@ -574,10 +574,32 @@ void TFrameForm::Tile1Click() {
 }
 
 void TFrameForm::Cascade1Click() {
+    // The windows overlap from the top left, each one a title bar lower and to the
+    // right, the active one in front. Each gets three quarters of the area (a
+    // window that was always maximised has only a tiny normal size of its own);
+    // the steps start again at the top left when the next window would not fit.
+    QList<QMdiSubWindow*> subs;
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
     for (QMdiSubWindow* s : m_mdi->subWindowList())
-        if (s->isMaximized())
-            s->showNormal();
-    m_mdi->cascadeSubWindows();
+        if (!s->isMinimized() && s->isVisible() && s != active)
+            subs << s;
+    if (active && !active->isMinimized() && active->isVisible())
+        subs << active;
+    if (subs.isEmpty())
+        return;
+    const QRect area = m_mdi->viewport()->rect();
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs.first()));
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* s = subs[i];
+        s->showNormal();
+        const QSize size = QSize(area.width() * 3 / 4, area.height() * 3 / 4).expandedTo(s->minimumSizeHint());
+        const int room = std::max(0, std::min(area.width() - size.width(), area.height() - size.height()));
+        const int at = (i % (room / step + 1)) * step;
+        s->setGeometry(QRect(QPoint(at, at), size));
+        s->raise();
+    }
+    if (active)
+        m_mdi->setActiveSubWindow(active);
 }
 
 void TFrameForm::Arrangeicons1Click() {

@@ -327,7 +327,9 @@ void TTrace1::buildControls() {
 
     StatusBar1 = new korv::PanelBar({"NX", "NY", "NZ", "S", "F", "T", ""}, {85, 85, 85, 70, 50, 50, 10}, m_body);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setEnabled(false);
+    // Closed to input, but not greyed: the lookahead reads like the rest.
+    StatusBar1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    StatusBar1->setFocusPolicy(Qt::NoFocus);
 
     TraceStatus = new QWidget(m_body);
     TraceStatus->setObjectName(QStringLiteral("TraceStatus"));
@@ -490,6 +492,9 @@ void TTrace1::buildControls() {
     Run.FastTrace = FTrace->isChecked();
     Engine.ShowRapid = ShowRapid->isChecked();
     Engine.ShowPoints = ShowPoints->isChecked();
+    // Small enough for any screen, large enough that the panel's controls (the
+    // program list shown) never overlap.
+    setMinimumSize(480, 500);
     layoutControls();
 }
 

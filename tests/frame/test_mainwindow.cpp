@@ -203,6 +203,13 @@ TEST_F(MainWindowTest, TileCascadeAndWindowList) {
 
     frame->Cascade1Click();
     EXPECT_NE(subs[0]->geometry().topLeft(), subs[1]->geometry().topLeft());
+    // Windows that were always maximised still get a size to work in.
+    const QSize area = frame->mdiArea()->viewport()->size();
+    for (QMdiSubWindow* s : subs) {
+        EXPECT_GE(s->width(), area.width() / 2);
+        EXPECT_GE(s->height(), area.height() / 2);
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(s->geometry()));
+    }
 
     // The Window menu lists both windows; choosing one activates it.
     emit frame->windowMenu()->aboutToShow();
