@@ -89,6 +89,11 @@ QString toDocText(const QString& text) {
     return t;
 }
 
+// With word wrap on, the status bar counts screen lines; programs up to this many
+// lines are laid out whole for it (beyond, paragraphs not yet shown count as one
+// line each, so that the window never stalls on a huge program).
+constexpr int kWrapCountLimit = 20000;
+
 void notAvailable(QWidget* parent, const QString& what) {
     korv::showMessage(parent, QStringLiteral("%1 is not available in this version.").arg(what),
                       QStringLiteral("Quillmark"));
@@ -760,6 +765,14 @@ void TEditForm::UpdateStatusBar() {
     if (!FrameForm || (FrameForm->ActiveEditor() && FrameForm->ActiveEditor() != this))
         return;
     const QTextDocument* doc = Editor->document();
+    const bool wrapped = Editor->lineWrapMode() != QPlainTextEdit::NoWrap;
+    if (wrapped && doc->blockCount() <= kWrapCountLimit) {
+        // The control lays out only what it shows; a paragraph not laid out yet
+        // would count as one screen line.
+        if (auto* layout = qobject_cast<const QPlainTextDocumentLayout*>(doc->documentLayout()))
+            for (QTextBlock x = doc->begin(); x.isValid(); x = x.next())
+                layout->ensureBlockLayout(x);
+    }
     const int docPos = Editor->textCursor().position();
     const QTextBlock b = doc->findBlock(docPos);
     const int c = korv::toProgramPos(doc, docPos);
@@ -767,7 +780,7 @@ void TEditForm::UpdateStatusBar() {
     // Screen lines: one per paragraph without word wrap, the wrapped lines with it.
     int line = b.firstLineNumber();
     int column = c - s;
-    if (Editor->lineWrapMode() != QPlainTextEdit::NoWrap && b.layout() && b.layout()->lineCount() > 0) {
+    if (wrapped && b.layout() && b.layout()->lineCount() > 0) {
         const QTextLine tl = b.layout()->lineForTextPosition(docPos - b.position());
         if (tl.isValid()) {
             line += tl.lineNumber();
@@ -869,6 +882,7 @@ void TEditForm::Wordwrap1Click() {
     Editor->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     menuItem("Wordwrap1")->setChecked(wrap);
     setFileSaveEnabled(Editor->document()->isModified());
+    UpdateStatusBar();  // the screen lines changed
 }
 
 void TEditForm::Font1Click() {

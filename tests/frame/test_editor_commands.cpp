@@ -110,6 +110,17 @@ TEST_F(EditorCmdTest, StatusBarCountsLineBreaksAsTwoCharacters) {
     EXPECT_EQ(panel(0), "LnPos: 1: 1");
     EXPECT_EQ(panel(1), "Total: 0");
     EXPECT_EQ(panel(2), "Char#: 0");
+
+    // Word wrap: screen lines, also of the paragraphs not shown yet.
+    QStringList paragraphs;
+    for (int i = 0; i < 200; ++i)
+        paragraphs << "(" + QString(400, 'X') + ")";
+    set(paragraphs.join("\r\n"));
+    ed->Wordwrap1Click();
+    const int total = panel(1).mid(7).toInt();
+    EXPECT_GE(total, 400);
+    ed->setCaretPos(ed->programText().size());
+    EXPECT_TRUE(panel(0).startsWith(QStringLiteral("LnPos: %1: ").arg(total))) << panel(0).toStdString();
 }
 
 TEST_F(EditorCmdTest, TypedLettersBecomeUpperCaseOnly) {
