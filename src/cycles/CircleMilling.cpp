@@ -62,6 +62,9 @@ void odCircle(CycleRun& run) {
 void idCircle(CycleRun& run) {
     const float R = run.single(0);
     const float D = run.single(1);
+    // A bore smaller than the tool has no path inside it.
+    if (R < D)
+        throw CycleRefused(QStringLiteral("The bore is smaller than the tool: R must be at least D."));
     run.findStart();
     run.closePanel();
 

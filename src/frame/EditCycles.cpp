@@ -290,6 +290,7 @@ bool TEditForm::Edit1KeyPress(QLineEdit* field, QKeyEvent* key) {
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    case Qt::Key_Delete:  // an editing key, though the X server gives it the text 0x7f
         return false;
     default:
         break;

@@ -87,8 +87,8 @@ TEST(CircleMilling, WorkedExamples) {
         {"id 90", 7, {"10", "4"}, at("20", "20"),
          "G3X14.0Y20.0I-3.0J0.0 / G3X14.0Y20.0I6.0J0.0 / G3X20.0Y20.0I3.0J0.0"},
         {"id 91", 7, {"10", "4"}, kInc, "G3X-6.0Y0.0I-3.0J0.0 / G3X0.0Y0.0I6.0J0.0 / G3X6.0Y0.0I3.0J0.0"},
-        {"id negative path", 7, {"3", "5"}, at("0", "0"),
-         "G3X2.0Y0.0I1.0J0.0 / G3X2.0Y0.0I-2.0J0.0 / G3X0.0Y0.0I-1.0J0.0"},
+        {"id tool as large as the bore", 7, {"5", "5"}, at("3", "4"),
+         "G3X3.0Y4.0I0.0J0.0 / G3X3.0Y4.0I0.0J0.0 / G3X3.0Y4.0I0.0J0.0"},
     };
     for (const Case& c : cases)
         expectLines(c);
@@ -229,6 +229,8 @@ TEST(CycleFrame, ErrorsStopBeforeOrAfterThePanelCloses) {
          true},
         {"overflow", 7, {"999999999999999999999999999999999999999", "4"}, at("0", "0"), CycleErrorKind::Math,
          "Floating point overflow", false},
+        {"bore smaller than the tool", 7, {"3", "5"}, at("0", "0"), CycleErrorKind::Refused,
+         "The bore is smaller than the tool: R must be at least D.", false},
         {"slot narrower than tool", 8, {"6", "30", "10", "0", "100", "50"}, at("0", "0"), CycleErrorKind::Refused,
          "The slot is narrower than the tool: W must be at least 2 x D.", false},
         {"face spacing 0", 10, {"100", "12", "0", "5", "300", "5"}, at("0", "0"), CycleErrorKind::Refused,

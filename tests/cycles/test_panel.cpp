@@ -7,6 +7,7 @@
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -183,6 +184,18 @@ TEST_F(PanelTest, FieldMemoryKeyFilterAndFixedTexts) {
     editor->ZigZagXdir1Click();
     ASSERT_EQ(editor->CycleFieldCount, 9);
     QTest::keyClicks(editor->CycleEdits[0], "1a2,B.5");
+    EXPECT_EQ(editor->CycleEdits[0]->text(), "12.5");
+    // Keys as the X server sends them: Ctrl+V is the control character 0x16 and is
+    // discarded; Delete (text 0x7f) is an editing key, not a typed character.
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods, QChar text) {
+        QKeyEvent ev(QEvent::KeyPress, key, mods, QString(text));
+        QCoreApplication::sendEvent(editor->CycleEdits[0], &ev);
+    };
+    editor->CycleEdits[0]->setCursorPosition(0);
+    press(Qt::Key_V, Qt::ControlModifier, QChar(0x16));
+    press(Qt::Key_Delete, Qt::NoModifier, QChar(0x7f));
+    EXPECT_EQ(editor->CycleEdits[0]->text(), "2.5");
+    QTest::keyClick(editor->CycleEdits[0], Qt::Key_1);
     EXPECT_EQ(editor->CycleEdits[0]->text(), "12.5");
     editor->CycleEdits[5]->setText("3");
     editor->CycleEdits[5]->setFocus();
