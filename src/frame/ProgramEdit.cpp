@@ -7,6 +7,15 @@
 TProgramEdit::TProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void TProgramEdit::keyPressEvent(QKeyEvent* e) {
+    // A program has no soft line breaks: Shift+Enter, easily pressed while typing
+    // capitals, ends the line like Enter (a soft break would be saved as '?').
+    if (e->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
+                        e->isAutoRepeat(), ushort(e->count()));
+        QPlainTextEdit::keyPressEvent(&enter);
+        e->setAccepted(enter.isAccepted());
+        return;
+    }
     // A typed letter 'a'..'z' is entered in upper case; shortcuts (Ctrl, Alt,
     // Meta) and every other character pass unchanged.
     const QString t = e->text();

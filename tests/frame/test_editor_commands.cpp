@@ -137,6 +137,13 @@ TEST_F(EditorCmdTest, TypedLettersBecomeUpperCaseOnly) {
     EXPECT_EQ(ed->programText(), QString::fromUtf16(u"G01 X5.\u00E9g02 y1"));
     QTest::keyClick(ed->Editor, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(ed->selLength(), ed->programText().size());
+    // Shift+Enter, as typed with capitals held, ends the line as Enter does.
+    ed->setProgramText("");
+    QTest::keyClicks(ed->Editor, "G0", Qt::ShiftModifier);
+    QTest::keyClick(ed->Editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(ed->Editor, "X1");
+    EXPECT_EQ(ed->programText(), "G0\r\nX1");
+    EXPECT_EQ(ed->lineCount(), 2);
 }
 
 TEST_F(EditorCmdTest, FindDownAndUp) {
