@@ -177,6 +177,8 @@ void TEditForm::applyEditorFont(const QFont& font, const QColor& color) {
 }
 
 QAction* TEditForm::menuItem(const QString& name) const {
+    if (m_geometry && m_geometry->objectName() == name)
+        return m_geometry;
     for (const auto& m : m_menus) {
         if (m.second->objectName() == name)
             return m.second->menuAction();
@@ -194,6 +196,7 @@ void TEditForm::buildMenus() {
         if (help)
             m->menuAction()->setProperty("helpContext", help);
         m_menus.append({group, m});
+        m_barItems.append({group, m->menuAction()});
         return m;
     };
     // An item bound to a slot of this window; its object name is the handler's
@@ -259,12 +262,13 @@ void TEditForm::buildMenus() {
     chr->addSeparator();
     item(chr, QStringLiteral("&Font"), "Font1", &TEditForm::Font1Click, {}, 110);
 
-    // "Geometry" is a command on the menu bar itself: opening it runs the command.
-    QMenu* geo = add(1, QStringLiteral("Geometry"), "Points", 66);
-    connect(geo, &QMenu::aboutToShow, this, [this, geo] {
-        QTimer::singleShot(0, geo, &QMenu::close);
-        QTimer::singleShot(0, this, &TEditForm::PointsClick);
-    });
+    // "Geometry" is a command on the menu bar itself, with no items: clicking it
+    // runs the command (passing over it with another menu open does not).
+    m_geometry = new QAction(QStringLiteral("Geometry"), this);
+    m_geometry->setObjectName("Points");
+    m_geometry->setProperty("helpContext", 66);
+    connect(m_geometry, &QAction::triggered, this, &TEditForm::PointsClick);
+    m_barItems.append({1, m_geometry});
 
     QMenu* cyc = add(1, QStringLiteral("&MacroCycles"), "MacroCycles1", 73);
     auto sub = [](QMenu* parent, const QString& title, const char* name, int help) {

@@ -129,6 +129,9 @@ public:
     // The menus this window brings along, with their merge groups
     // (0 File, 1 Edit..SpeedCode, 9 Help).
     QList<QPair<int, QMenu*>> menus() const { return m_menus; }
+    // What this window puts on the menu bar, in order, with the merge groups: the
+    // menus' own actions and the commands that sit on the bar itself ("Geometry").
+    QList<QPair<int, QAction*>> menuBarItems() const { return m_barItems; }
 
     // ---- Cycle panel (EditCycles.cpp) ----------------------------------------
     // The parameter panel of the macro cycles on the right of the window: picture,
@@ -330,7 +333,9 @@ private:
     void removeEmptyLines();
 
     QList<QPair<int, QMenu*>> m_menus;
+    QList<QPair<int, QAction*>> m_barItems;
     QAction* m_topSeparator = nullptr;
+    QAction* m_geometry = nullptr;  // the "Geometry" command on the menu bar
     QAction* m_botSeparator = nullptr;
     bool m_shown = false;
     bool m_loading = false;

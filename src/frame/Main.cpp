@@ -266,31 +266,28 @@ void TFrameForm::mergeMenus() {
     QMenuBar* bar = menuBar();
     bar->clear();
     TEditForm* ed = ActiveEditor();
-    QList<QPair<int, QMenu*>> editorMenus;
+    QList<QPair<int, QAction*>> editorItems;
     if (ed)
-        editorMenus = ed->menus();
+        editorItems = ed->menuBarItems();
     auto editorGroup = [&](int g) {
-        QList<QMenu*> r;
-        for (auto& p : editorMenus)
+        QList<QAction*> r;
+        for (auto& p : editorItems)
             if (p.first == g)
                 r << p.second;
         return r;
     };
-    const QList<QMenu*> file = editorGroup(0);
+    const QList<QAction*> file = editorGroup(0);
     if (file.isEmpty())
         bar->addMenu(m_fileMenu);
     else
-        for (QMenu* m : file)
-            bar->addMenu(m);
-    for (QMenu* m : editorGroup(1))
-        bar->addMenu(m);
+        bar->addActions(file);
+    bar->addActions(editorGroup(1));
     bar->addMenu(m_windowMenu);
-    const QList<QMenu*> help = editorGroup(9);
+    const QList<QAction*> help = editorGroup(9);
     if (help.isEmpty())
         bar->addAction(m_aboutAction);
     else
-        for (QMenu* m : help)
-            bar->addMenu(m);
+        bar->addActions(help);
 }
 
 void TFrameForm::buildSpeedBar() {

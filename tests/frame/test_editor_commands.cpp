@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProgressBar>
@@ -289,6 +290,24 @@ TEST_F(EditorCmdTest, MenuAndButtonStatesFollowTheSelection) {
     ed->Wordwrap1Click();
     EXPECT_TRUE(ed->menuItem("Wordwrap1")->isChecked());
     EXPECT_NE(ed->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST_F(EditorCmdTest, MenuBarMergesTheEditorMenusAndGeometryIsACommand) {
+    QStringList titles;
+    QAction* geometry = nullptr;
+    for (QAction* a : frame->menuBar()->actions()) {
+        titles << a->text();
+        if (a->text() == "Geometry")
+            geometry = a;
+    }
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Character", "Geometry", "&MacroCycles", "Tools", "SpeedCode",
+                                   "&Window", "Help"}));
+    // A command on the bar: no menu to pass over, a click runs it.
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->menu(), nullptr);
+    geometry->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, "The Coordinates Calculator is not available in this version.");
 }
 
 TEST_F(EditorCmdTest, GCodeHelpFollowsTheCharacterBeforeTheCaret) {
