@@ -236,3 +236,20 @@ TEST_F(PanelTest, AMissingPictureOpensThePanelWithoutOne) {
     EXPECT_FALSE(editor->CyclePanelOpen);
     EXPECT_TRUE(editor->Editor->isEnabled());
 }
+
+TEST_F(PanelTest, EachWindowWritesWithItsOwnNumberPattern) {
+    TEditForm* inch = frame.createEditor();
+    editor->NumberFormat = "0.0##";
+    inch->NumberFormat = "0.0###";
+    for (TEditForm* ed : {editor, inch}) {
+        ed->setProgramText("G0X20Y20\r\n");
+        ed->setCaretPos(10);
+        ed->ODCircle1Click();
+        fill(ed, {"", "", "10", "2"});
+        ed->CycleOkButton->click();
+    }
+    EXPECT_EQ(editor->programText(), "G0X20Y20\r\nG3X8.485Y8.485I-5.757J-5.757\r\n"
+                                     "G2X8.485Y8.485I-8.485J-8.485\r\nG3X20.0Y20.0I5.757J5.757\r\n");
+    EXPECT_EQ(inch->programText(), "G0X20Y20\r\nG3X8.4853Y8.4853I-5.7574J-5.7574\r\n"
+                                   "G2X8.4853Y8.4853I-8.4853J-8.4853\r\nG3X20.0Y20.0I5.7574J5.7574\r\n");
+}
