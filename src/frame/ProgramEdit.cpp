@@ -1,6 +1,9 @@
 #include "frame/ProgramEdit.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -56,6 +59,38 @@ void TProgramEdit::focusInEvent(QFocusEvent* e) {
 void TProgramEdit::focusOutEvent(QFocusEvent* e) {
     applySelectionVisibility(false);
     QPlainTextEdit::focusOutEvent(e);
+}
+
+namespace {
+bool isFileDrop(const QMimeData* md) {
+    if (!md || !md->hasUrls())
+        return false;
+    for (const QUrl& u : md->urls())
+        if (u.isLocalFile())
+            return true;
+    return false;
+}
+}  // namespace
+
+void TProgramEdit::dragEnterEvent(QDragEnterEvent* e) {
+    if (isFileDrop(e->mimeData()))
+        e->ignore();
+    else
+        QPlainTextEdit::dragEnterEvent(e);
+}
+
+void TProgramEdit::dragMoveEvent(QDragMoveEvent* e) {
+    if (isFileDrop(e->mimeData()))
+        e->ignore();
+    else
+        QPlainTextEdit::dragMoveEvent(e);
+}
+
+void TProgramEdit::dropEvent(QDropEvent* e) {
+    if (isFileDrop(e->mimeData()))
+        e->ignore();
+    else
+        QPlainTextEdit::dropEvent(e);
 }
 
 void TProgramEdit::alignVisibleBlocks() {

@@ -14,6 +14,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Files dragged from a file manager are not text to insert: the drop goes on
+    // to the main window, which opens them.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 public:
     // Shows the selection also while the control has no focus (set by Find).

@@ -7,6 +7,10 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -191,6 +195,35 @@ TEST_F(EditorDocTest, ReadOnlyChoiceAndNumberFormat) {
     EXPECT_FALSE(ed2->Editor->isReadOnly());
     EXPECT_EQ(ed2->NumberFormat, "0.0##");
     EXPECT_EQ(ed->NumberFormat, "0.0###");
+}
+
+TEST_F(EditorDocTest, FilesDroppedOnTheTextOpenInsteadOfBeingInserted) {
+    frame->New1Click();
+    TEditForm* ed = frame->ActiveEditor();
+    ed->insertAtCaret("G0");
+    const QString path = env.writeFile("dropped.prg", "M30\r\n");
+    QMimeData md;
+    md.setUrls({QUrl::fromLocalFile(path)});
+    md.setText(QUrl::fromLocalFile(path).toString());
+    QWidget* target = ed->Editor->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &md, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &md, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(ed->programText(), "G0");
+    ASSERT_EQ(frame->editors().size(), 2);
+    EXPECT_EQ(frame->ActiveEditor()->FileName, path);
+    // Dragged text is still text.
+    QMimeData text;
+    text.setText("X1");
+    QWidget* other = frame->ActiveEditor()->Editor->viewport();
+    QDragEnterEvent enterText(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(other, &enterText);
+    EXPECT_TRUE(enterText.isAccepted());
+    QDropEvent dropText(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(other, &dropText);
+    EXPECT_TRUE(frame->ActiveEditor()->programText().contains("X1"));
 }
 
 TEST_F(EditorDocTest, ShortcutsReachTheActiveWindowThroughTheMenuBar) {
