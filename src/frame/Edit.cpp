@@ -971,7 +971,7 @@ void TEditForm::Content1Click() {
 }
 
 void TEditForm::SearchonHelp1Click() {
-    korv::showHelpContents();
+    korv::showHelpSearch(QString());
 }
 
 static void openWeb(QWidget* parent, const QString& url) {

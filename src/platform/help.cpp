@@ -3,6 +3,12 @@
 #include "core/paths.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QApplication>
@@ -15,6 +21,7 @@ namespace korv {
 namespace {
 QString g_helpFile;
 QPointer<QTextBrowser> g_viewer;
+QPointer<QWidget> g_search;
 
 struct Topic {
     int context;
@@ -97,6 +104,62 @@ void showHelpContents() {
     v->setHtml(html);
     v->show();
     v->raise();
+}
+
+void showHelpSearch(const QString& key) {
+    if (!g_search) {
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setObjectName("HelpSearch");
+        w->setWindowTitle(QStringLiteral("Help Topics"));
+        auto* v = new QVBoxLayout(w);
+        auto* label = new QLabel(QStringLiteral("&Type the word you want to find:"), w);
+        auto* edit = new QLineEdit(w);
+        edit->setObjectName("Key");
+        label->setBuddy(edit);
+        auto* list = new QListWidget(w);
+        list->setObjectName("Topics");
+        auto* buttons = new QHBoxLayout;
+        auto* display = new QPushButton(QStringLiteral("&Display"), w);
+        display->setObjectName("Display");
+        display->setDefault(true);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), w);
+        buttons->addStretch();
+        buttons->addWidget(display);
+        buttons->addWidget(cancel);
+        v->addWidget(label);
+        v->addWidget(edit);
+        v->addWidget(list, 1);
+        v->addLayout(buttons);
+        w->resize(380, 400);
+        auto fill = [list](const QString& k) {
+            list->clear();
+            for (const Topic& t : readTopics())
+                if (k.trimmed().isEmpty() || t.title.contains(k.trimmed(), Qt::CaseInsensitive) ||
+                    t.text.contains(k.trimmed(), Qt::CaseInsensitive)) {
+                    auto* item = new QListWidgetItem(t.title, list);
+                    item->setData(Qt::UserRole, t.context);
+                }
+            if (list->count() > 0)
+                list->setCurrentRow(0);
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, list, fill);
+        auto show = [list] {
+            if (QListWidgetItem* item = list->currentItem())
+                showHelp(item->data(Qt::UserRole).toInt());
+        };
+        QObject::connect(display, &QPushButton::clicked, list, show);
+        QObject::connect(edit, &QLineEdit::returnPressed, list, show);
+        QObject::connect(list, &QListWidget::itemActivated, list, show);
+        QObject::connect(cancel, &QPushButton::clicked, w, &QWidget::close);
+        g_search = w;
+        fill(QString());
+    }
+    auto* edit = g_search->findChild<QLineEdit*>("Key");
+    edit->setText(key);
+    edit->setFocus();
+    g_search->show();
+    g_search->raise();
 }
 
 void setHelpContext(QWidget* w, int context) {

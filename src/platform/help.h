@@ -20,6 +20,10 @@ bool helpTopic(int context, QString* title, QString* text);
 void showHelp(int context);
 // Shows the contents (all topics) or the search page.
 void showHelpContents();
+// The keyword search: a field for the key and the topics whose title or text
+// holds it (every topic for an empty key); choosing one shows it. The window's
+// object name is "HelpSearch".
+void showHelpSearch(const QString& key = QString());
 
 // Help context numbers of widgets (F1 shows the nearest one up the parent chain).
 void setHelpContext(QWidget* w, int context);
