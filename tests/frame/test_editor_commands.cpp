@@ -178,6 +178,15 @@ TEST_F(EditorCmdTest, FindDownAndUp) {
     find("T1", false);
     EXPECT_EQ(dialogs.messages.size(), 3);
     EXPECT_EQ(ed->selStart(), 0);
+
+    // Up with whole words and case: X10 and x1 are passed over.
+    set("X1 X10\r\nx1 X1 X10");
+    ed->setCaretPos(ed->programText().size());
+    find("X1", false, true, true);
+    EXPECT_EQ(ed->selStart(), 11);
+    find("X1", false, true, true);
+    EXPECT_EQ(ed->selStart(), 0);
+    EXPECT_EQ(dialogs.messages.size(), 3);
 }
 
 TEST_F(EditorCmdTest, ReplaceAndReplaceAll) {
