@@ -120,10 +120,13 @@ QString qtFilter(const QString& vclFilter) {
     const QStringList parts = vclFilter.split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString desc = parts[i];
+        QString desc = parts[i].trimmed();
         QString pats = parts[i + 1];
         pats.replace(';', ' ');
-        // Qt reads the patterns from the last parentheses of the description.
+        // Qt shows the patterns itself, read from the last parentheses: a pattern
+        // list already written into the description is left out.
+        if (desc.endsWith(')') && desc.lastIndexOf('(') > 0)
+            desc = desc.left(desc.lastIndexOf('(')).trimmed();
         desc.replace('(', '[').replace(')', ']');
         out << QStringLiteral("%1 (%2)").arg(desc, pats);
     }
