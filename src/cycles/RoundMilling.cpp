@@ -1,7 +1,7 @@
 // Round milling: rectangular laps along the four sides of a rectangle, growing
 // outward inside a pocket (cycles 16, 17) or shrinking inward around a boss (18),
 // from K + Q + D to K + D from the sides.
-#include "cycles/CycleFrame.h"
+#include "cycles/Pockets.h"
 
 namespace korv::cycles {
 
@@ -9,24 +9,15 @@ void runRoundMilling(CycleRun& run) {
     const bool outside = run.index == 18;
     if (run.index != 16 && run.index != 17 && !outside)
         return;
-    const float X = run.single(0);
-    const float Y = run.single(1);
-    float I = run.single(2);
-    float J = run.single(3);
-    const float D = run.single(4);
-    const float K = run.single(5);
-    run.defaultIfEmpty(6, QStringLiteral("70"));
-    const float P = run.single(6);
+    auto [X, Y, I, J, D, K, P] = readPocketFields(run);
     const float Q = run.single(7);
     const Extended F = run.extended(8);
     const Extended E = run.extended(9);
     run.findStart();
 
-    const float S = toSingle((static_cast<Extended>(toSingle(2.0L * D)) * P) * kPercent);
-    int sJ = J < 0 ? -1 : 1;
-    int sI = I < 0 ? -1 : 1;
-    I = toSingle(fabsE(I));
-    J = toSingle(fabsE(J));
+    const float S = pocketStep(D, P);
+    int sI = splitSign(I);
+    int sJ = splitSign(J);
     const float OFF = toSingle((static_cast<Extended>(K) + Q) + D);
 
     // Refused before anything is written: a travel that would start the laps past
@@ -42,8 +33,7 @@ void runRoundMilling(CycleRun& run) {
     }
     if (S <= 0)
         throw CycleRefused(QStringLiteral("The step must be greater than 0: check D and P."));
-    if (toSingle(static_cast<Extended>(Q) - S) == Q && static_cast<Extended>(Q) - S > 0)
-        throw CycleRefused(QStringLiteral("The travel is too large for the step: the laps would not end."));
+    refuseStalled(Q, S, QStringLiteral("The travel is too large for the step: the laps would not end."));
     CycleRun::expectLines(5.0L * (static_cast<Extended>(Q) / S + 2.0L) + 1.0L);
 
     run.closePanel();
@@ -72,59 +62,12 @@ void runRoundMilling(CycleRun& run) {
         LY = toSingle(2.0L * OFF + J);
         LX = toSingle(2.0L * OFF + I);
     }
-    float H = S;
-    float R = Q;
     run.write(run.line().code("G1").word('X', run.WordValueX).word('Y', run.WordValueY).word('F', E));
-
-    const Extended grow = outside ? -2.0L : 2.0L;
-    auto resetWords = [&] {
-        if (run.incremental()) {
-            run.WordValueX = 0;
-            run.WordValueY = 0;
-        }
-    };
-    auto lap = [&] {
-        resetWords();
-        if (outside) {
-            sI = -sI;
-            sJ = -sJ;
-        }
-        run.WordValueX += sI * static_cast<Extended>(H);
-        run.WordValueY += sJ * static_cast<Extended>(H);
-        if (!outside) {
-            sI = -sI;
-            sJ = -sJ;
-        }
-        run.write(run.line().code("G1").word('X', run.WordValueX).word('Y', run.WordValueY).word('F', F));
-        LX = toSingle(static_cast<Extended>(LX) + grow * H);
-        resetWords();
-        run.WordValueX += sI * static_cast<Extended>(LX);
-        run.write(run.line().word('X', run.WordValueX));
-        LY = toSingle(static_cast<Extended>(LY) + grow * H);
-        run.WordValueY += sJ * static_cast<Extended>(LY);
-        run.write(run.line().word('Y', run.WordValueY));
-        sI = -sI;
-        resetWords();
-        run.WordValueX += sI * static_cast<Extended>(LX);
-        sJ = -sJ;
-        run.write(run.line().word('X', run.WordValueX));
-        run.WordValueY += sJ * static_cast<Extended>(LY);
-        run.write(run.line().word('Y', run.WordValueY));
-    };
 
     // A travel shorter than the step gets one lap, cut to what is left, so that the
     // path ends K + D from the sides and never steps past.
-    if (R < H) {
-        H = R;
-        lap();
-        return;
-    }
-    do {
-        lap();
-        R = toSingle(static_cast<Extended>(R) - H);
-    } while (static_cast<Extended>(R) - H > 0);
-    H = R;
-    lap();
+    RectangleLaps laps{run, sI, sJ, LX, LY, outside};
+    laps.cover(Q, S, S, F);
 }
 
 }  // namespace korv::cycles

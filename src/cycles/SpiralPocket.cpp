@@ -1,6 +1,6 @@
 // Spiral pockets: rectangular laps around the pocket's middle line, each one step
 // wider, until the last keeps the tool centre K + D from every wall.
-#include "cycles/CycleFrame.h"
+#include "cycles/Pockets.h"
 
 namespace korv::cycles {
 
@@ -9,23 +9,14 @@ void runSpiralPocket(CycleRun& run) {
     const bool alongX = run.index == 14;
     if (!alongX && run.index != 15)
         return;
-    const float X = run.single(0);
-    const float Y = run.single(1);
-    float I = run.single(2);
-    float J = run.single(3);
-    const float D = run.single(4);
-    const float K = run.single(5);
-    run.defaultIfEmpty(6, QStringLiteral("70"));
-    const float P = run.single(6);
+    auto [X, Y, I, J, D, K, P] = readPocketFields(run);
     const Extended F = run.extended(7);
     const Extended E = run.extended(8);
     run.findStart();
 
-    const float S = toSingle((static_cast<Extended>(toSingle(2.0L * D)) * P) * kPercent);
-    int sJ = J < 0 ? -1 : 1;
-    int sI = I < 0 ? -1 : 1;
-    I = toSingle(fabsE(I));
-    J = toSingle(fabsE(J));
+    const float S = pocketStep(D, P);
+    int sI = splitSign(I);
+    int sJ = splitSign(J);
 
     float LX, LY;
     float H = toSingle(static_cast<Extended>(S) * 0.5L);
@@ -58,8 +49,7 @@ void runSpiralPocket(CycleRun& run) {
                                   : QStringLiteral("The pocket is longer in X than the laps allow: use Spiral Xdir."));
     if (S <= 0)
         throw CycleRefused(QStringLiteral("The step must be greater than 0: check D and P."));
-    if (toSingle(static_cast<Extended>(R) - S) == R && static_cast<Extended>(R) - S > 0)
-        throw CycleRefused(QStringLiteral("The pocket is too large for the step: the laps would not end."));
+    refuseStalled(R, S, QStringLiteral("The pocket is too large for the step: the laps would not end."));
     CycleRun::expectLines(5.0L * (static_cast<Extended>(R) / S + 2.0L) + 1.0L);
 
     run.closePanel();
@@ -78,49 +68,10 @@ void runSpiralPocket(CycleRun& run) {
     }
     run.write(run.line().code("G1").word('X', run.WordValueX).word('Y', run.WordValueY).word('F', E));
 
-    auto resetWords = [&] {
-        if (run.incremental()) {
-            run.WordValueX = 0;
-            run.WordValueY = 0;
-        }
-    };
-    auto lap = [&] {
-        resetWords();
-        run.WordValueX += sI * static_cast<Extended>(H);
-        run.WordValueY += sJ * static_cast<Extended>(H);
-        sI = -sI;
-        sJ = -sJ;
-        run.write(run.line().code("G1").word('X', run.WordValueX).word('Y', run.WordValueY).word('F', F));
-        LX = toSingle(static_cast<Extended>(LX) + 2.0L * H);
-        resetWords();
-        run.WordValueX += sI * static_cast<Extended>(LX);
-        run.write(run.line().word('X', run.WordValueX));
-        LY = toSingle(static_cast<Extended>(LY) + 2.0L * H);
-        run.WordValueY += sJ * static_cast<Extended>(LY);
-        run.write(run.line().word('Y', run.WordValueY));
-        sI = -sI;
-        resetWords();
-        run.WordValueX += sI * static_cast<Extended>(LX);
-        sJ = -sJ;
-        run.write(run.line().word('X', run.WordValueX));
-        run.WordValueY += sJ * static_cast<Extended>(LY);
-        run.write(run.line().word('Y', run.WordValueY));
-    };
-
     // A pocket narrower than the first half step gets one lap, cut to what is left,
     // so that the path stays K + D inside the walls.
-    if (R < H) {
-        H = R;
-        lap();
-        return;
-    }
-    do {
-        lap();
-        R = toSingle(static_cast<Extended>(R) - H);
-        H = S;
-    } while (static_cast<Extended>(R) - H > 0);
-    H = R;
-    lap();
+    RectangleLaps laps{run, sI, sJ, LX, LY};
+    laps.cover(R, H, S, F);
 }
 
 }  // namespace korv::cycles

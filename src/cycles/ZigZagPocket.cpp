@@ -1,6 +1,6 @@
 // Zig-zag pockets: passes that alternate in direction, joined by short steps, from
 // the corner given by X and Y, inset by the tool radius and the allowance.
-#include "cycles/CycleFrame.h"
+#include "cycles/Pockets.h"
 
 namespace korv::cycles {
 
@@ -9,20 +9,13 @@ void runZigZagPocket(CycleRun& run) {
     const bool alongX = run.index == 12;
     if (!alongX && run.index != 13)
         return;
-    const float X = run.single(0);
-    const float Y = run.single(1);
-    const float I = run.single(2);
-    const float J = run.single(3);
-    const float D = run.single(4);
-    const float K = run.single(5);
-    run.defaultIfEmpty(6, QStringLiteral("70"));
-    const float P = run.single(6);
+    const auto [X, Y, I, J, D, K, P] = readPocketFields(run);
     const Extended F = run.extended(7);
     const Extended E = run.extended(8);
     run.findMode();
 
     const float d = toSingle(2.0L * D);
-    const float s = toSingle((static_cast<Extended>(d) * P) * kPercent);
+    const float s = pocketStep(D, P);
     const int sx = I < 0 ? -1 : 1;
     const int sy = J < 0 ? -1 : 1;
     const float lx = toSingle((fabsE(I) - 2.0L * K) - d);
@@ -36,8 +29,8 @@ void runZigZagPocket(CycleRun& run) {
     if (s <= 0)
         throw CycleRefused(QStringLiteral("The pass spacing must be greater than 0: check D and P."));
     float remaining = alongX ? ly : lx;
-    if (static_cast<Extended>(remaining) - s > 0 && toSingle(static_cast<Extended>(remaining) - s) == remaining)
-        throw CycleRefused(QStringLiteral("The pocket is too large for the pass spacing: the passes would not end."));
+    refuseStalled(remaining, s,
+                  QStringLiteral("The pocket is too large for the pass spacing: the passes would not end."));
     CycleRun::expectLines(2.0L * (static_cast<Extended>(remaining) / s) + 4.0L);
 
     run.closePanel();
