@@ -37,31 +37,37 @@ Extended gridLines(std::int32_t inner, std::int32_t outer) {
 
 // One run of moves along X (alongX) or Y, `moves` - 1 moves, at least one.
 void walk(CycleRun& run, bool alongX, int sign, float step, std::int32_t first, std::int32_t last) {
+    Extended& word = alongX ? run.WordValueX : run.WordValueY;
+    const char letter = alongX ? 'X' : 'Y';
     std::int32_t i = first;
     do {
-        if (alongX) {
-            if (run.incremental())
-                run.WordValueX = 0;
-            run.WordValueX = sign * static_cast<Extended>(step) + run.WordValueX;
-            run.write(run.line().word('X', run.WordValueX));
-        } else {
-            if (run.incremental())
-                run.WordValueY = 0;
-            run.WordValueY = sign * static_cast<Extended>(step) + run.WordValueY;
-            run.write(run.line().word('Y', run.WordValueY));
-        }
+        if (run.incremental())
+            word = 0;
+        word = sign * static_cast<Extended>(step) + word;
+        run.write(run.line().word(letter, word));
         ++i;
     } while (i < last);
 }
 
-// Cycles 1 and 2: a K by P grid walked row by row (GridXY) or column by column.
-void grid(CycleRun& run, bool byRows) {
-    const float I = run.single(0);
-    const float J = run.single(1);
-    const std::int32_t K = run.count(2);
-    const std::int32_t P = run.count(3);
+// The fields of cycles 1 to 3 (spacings I and J, counts K and P), read before the
+// panel closes and the start point is found.
+struct GridFields {
+    float I;
+    float J;
+    std::int32_t K;
+    std::int32_t P;
+};
+
+GridFields readGrid(CycleRun& run) {
+    const GridFields g{run.single(0), run.single(1), run.count(2), run.count(3)};
     run.closePanel();
     run.findStart();
+    return g;
+}
+
+// Cycles 1 and 2: a K by P grid walked row by row (GridXY) or column by column.
+void grid(CycleRun& run, bool byRows) {
+    const auto [I, J, K, P] = readGrid(run);
     CycleRun::expectLines(byRows ? gridLines(K, P) : gridLines(P, K));
     run.WordValueX = run.StartPointX;
     run.WordValueY = run.StartPointY;
@@ -83,12 +89,7 @@ void grid(CycleRun& run, bool byRows) {
 
 // Cycle 3: the border of a K by P grid, walked once around.
 void onRectangle(CycleRun& run) {
-    const float I = run.single(0);
-    const float J = run.single(1);
-    const std::int32_t K = run.count(2);
-    const std::int32_t P = run.count(3);
-    run.closePanel();
-    run.findStart();
+    const auto [I, J, K, P] = readGrid(run);
     CycleRun::expectLines(2 * static_cast<Extended>(K) + 2 * static_cast<Extended>(P));
     run.WordValueX = run.StartPointX;
     run.WordValueY = run.StartPointY;

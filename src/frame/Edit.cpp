@@ -8,6 +8,7 @@
 #include "frame/EditLoad.h"
 #include "frame/Main.h"
 #include "frame/ProgramEdit.h"
+#include "frame/RecentMenu.h"
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
@@ -531,29 +532,9 @@ void TEditForm::Close1Click() {
 }
 
 void TEditForm::UpdateRecentMenu() {
-    QMenu* file = m_menus.first().second;
-    const QList<QAction*> acts = file->actions();
-    const int first = acts.indexOf(m_topSeparator) + 1;
-    const int existing = acts.indexOf(m_botSeparator) - first;
     const QStringList history = FrameForm ? FrameForm->Settings.RecentHistory : QStringList();
-    for (int i = 0; i < history.size(); ++i) {
-        const QString caption = QStringLiteral("&%1. %2").arg(i + 1).arg(history[i]);
-        // Each item carries its own path: a click opens the path it shows.
-        if (i < existing) {
-            acts[first + i]->setText(caption);
-            acts[first + i]->setData(history[i]);
-        } else {
-            auto* a = new QAction(caption, file);
-            a->setData(history[i]);
-            connect(a, &QAction::triggered, this, [this, a] { RecentFileClick(a->data().toString()); });
-            file->insertAction(m_botSeparator, a);
-        }
-    }
-    for (int i = existing - 1; i >= int(history.size()); --i) {
-        QAction* a = acts[first + i];
-        file->removeAction(a);
-        a->deleteLater();
-    }
+    korv::fillRecentItems(m_menus.first().second, m_topSeparator, m_botSeparator, history, this,
+                          [this](const QString& path) { RecentFileClick(path); });
 }
 
 void TEditForm::RecentFileClick(const QString& path) {

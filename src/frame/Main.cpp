@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "frame/CodeHlp.h"
 #include "frame/Edit.h"
+#include "frame/RecentMenu.h"
 #include "platform/colors.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
@@ -488,27 +489,8 @@ void TFrameForm::UpdateCycleButtons() {
 }
 
 void TFrameForm::UpdateRecentMenu() {
-    const QList<QAction*> acts = m_fileMenu->actions();
-    const int first = acts.indexOf(m_topSeparator) + 1;
-    const int existing = acts.indexOf(m_botSeparator) - first;
-    const QStringList& history = Settings.RecentHistory;
-    for (int i = 0; i < history.size(); ++i) {
-        const QString caption = QStringLiteral("&%1. %2").arg(i + 1).arg(history[i]);
-        if (i < existing) {
-            acts[first + i]->setText(caption);
-            acts[first + i]->setData(history[i]);
-        } else {
-            auto* a = new QAction(caption, m_fileMenu);
-            a->setData(history[i]);
-            connect(a, &QAction::triggered, this, [this, a] { RecentFileClick(a->data().toString()); });
-            m_fileMenu->insertAction(m_botSeparator, a);
-        }
-    }
-    for (int i = existing - 1; i >= history.size(); --i) {
-        QAction* a = acts[first + i];
-        m_fileMenu->removeAction(a);
-        a->deleteLater();
-    }
+    korv::fillRecentItems(m_fileMenu, m_topSeparator, m_botSeparator, Settings.RecentHistory, this,
+                          [this](const QString& path) { RecentFileClick(path); });
 }
 
 void TFrameForm::RecentFileClick(const QString& path) {

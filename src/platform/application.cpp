@@ -9,10 +9,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        handleException(e);
     } catch (...) {
-        handleError(QStringLiteral("Unknown error"));
+        handleCurrentException();
     }
     return false;
 }

@@ -56,14 +56,22 @@ void handleException(const std::exception& e) {
     handleError(messageOf(e));
 }
 
-bool guarded(const std::function<void()>& f) {
+void handleCurrentException() {
     try {
-        f();
-        return true;
+        throw;
     } catch (const std::exception& e) {
         handleException(e);
     } catch (...) {
         handleError(QStringLiteral("Unknown error"));
+    }
+}
+
+bool guarded(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        handleCurrentException();
     }
     return false;
 }

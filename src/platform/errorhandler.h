@@ -23,6 +23,9 @@ int errorHandlerDepth();
 // Hands an exception's text to the handler in force.
 void handleError(const QString& message);
 void handleException(const std::exception& e);
+// Within a catch block: hands the exception being handled to the handler in force
+// ("Unknown error" for one that is no std::exception).
+void handleCurrentException();
 
 // The default handler: the exception box.
 void showExceptionBox(const QString& message);

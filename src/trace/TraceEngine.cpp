@@ -157,6 +157,14 @@ inline float addSingle(float a, float b) {
     return toSingle(static_cast<Ext>(a) + static_cast<Ext>(b));
 }
 
+// One coordinate of a block from its word: in mode 91 the word (0 when not given)
+// adds to `from`; otherwise a coordinate not given stays at `from`.
+inline float blockCoordinate(bool incremental, float word, float from) {
+    if (incremental)
+        return addSingle(from, word == TraceEngine::kNotGiven ? 0.0f : word);
+    return word == TraceEngine::kNotGiven ? from : word;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- display list
@@ -397,18 +405,10 @@ void TraceEngine::ParseBlock(const QString& line) {
             CycleRPlane = DistanceMode == 91 ? addSingle(CurrentZ, ArcR) : ArcR;
     }
 
-    if (DistanceMode == 91) {
-        TargetX = addSingle(CurrentX, TargetX == kNotGiven ? 0.0f : TargetX);
-        TargetY = addSingle(CurrentY, TargetY == kNotGiven ? 0.0f : TargetY);
-        TargetZ = addSingle(CurrentZ, TargetZ == kNotGiven ? 0.0f : TargetZ);
-    } else {
-        if (TargetX == kNotGiven)
-            TargetX = CurrentX;
-        if (TargetY == kNotGiven)
-            TargetY = CurrentY;
-        if (TargetZ == kNotGiven)
-            TargetZ = CurrentZ;
-    }
+    const bool incremental = DistanceMode == 91;
+    TargetX = blockCoordinate(incremental, TargetX, CurrentX);
+    TargetY = blockCoordinate(incremental, TargetY, CurrentY);
+    TargetZ = blockCoordinate(incremental, TargetZ, CurrentZ);
     m_shownTarget = {TargetX, TargetY, TargetZ};
     m_dirty |= DirtyPosition;
 }
@@ -437,18 +437,10 @@ void TraceEngine::ParseNextBlock(const QString& line) {
         default: NextZ = toFloatValue(line, v); break;
         }
     }
-    if (NextDistanceMode == 91) {
-        NextX = addSingle(TargetX, NextX == kNotGiven ? 0.0f : NextX);
-        NextY = addSingle(TargetY, NextY == kNotGiven ? 0.0f : NextY);
-        NextZ = addSingle(TargetZ, NextZ == kNotGiven ? 0.0f : NextZ);
-    } else {
-        if (NextX == kNotGiven)
-            NextX = TargetX;
-        if (NextY == kNotGiven)
-            NextY = TargetY;
-        if (NextZ == kNotGiven)
-            NextZ = TargetZ;
-    }
+    const bool incremental = NextDistanceMode == 91;
+    NextX = blockCoordinate(incremental, NextX, TargetX);
+    NextY = blockCoordinate(incremental, NextY, TargetY);
+    NextZ = blockCoordinate(incremental, NextZ, TargetZ);
     m_shownNext = {NextX, NextY, NextZ};
     m_dirty |= DirtyNext;
 }

@@ -27,36 +27,27 @@ const QStringList& traceViewNames() {
     return names;
 }
 
+namespace {
+
+// Turns the plane point (a, b) about the origin by `degrees`, through its polar angle.
+void turn(Extended& a, Extended& b, Extended degrees) {
+    const double m = std::sqrt(static_cast<double>(a * a + b * b));
+    if (m == 0)
+        return;
+    Extended t = acosClamped(a / m);
+    if (b < 0)
+        t = 2 * kPi - t;
+    t = t + radians(degrees);
+    a = m * static_cast<Extended>(std::cos(static_cast<double>(t)));
+    b = m * static_cast<Extended>(std::sin(static_cast<double>(t)));
+}
+
+}  // namespace
+
 ViewPoint ProjectPoint(Extended dx, Extended dy, Extended dz, Extended rz, Extended ry, Extended rx) {
-    // About Z: (dx, dy) turns by rz.
-    const double m = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-    if (m != 0) {
-        Extended t = acosClamped(dx / m);
-        if (dy < 0)
-            t = 2 * kPi - t;
-        t = t + radians(rz);
-        dx = m * static_cast<Extended>(std::cos(static_cast<double>(t)));
-        dy = m * static_cast<Extended>(std::sin(static_cast<double>(t)));
-    }
-    // About Y: (dz, dx) turns by ry.
-    const double o = std::sqrt(static_cast<double>(dx * dx + dz * dz));
-    if (o != 0) {
-        Extended t = acosClamped(dz / o);
-        if (dx < 0)
-            t = 2 * kPi - t;
-        t = t + radians(ry);
-        dz = o * static_cast<Extended>(std::cos(static_cast<double>(t)));
-        dx = o * static_cast<Extended>(std::sin(static_cast<double>(t)));
-    }
-    // About X: (dy, dz) turns by rx; only dz is needed further.
-    const double r = std::sqrt(static_cast<double>(dz * dz + dy * dy));
-    if (r != 0) {
-        Extended t = acosClamped(dy / r);
-        if (dz < 0)
-            t = 2 * kPi - t;
-        t = t + radians(rx);
-        dz = r * static_cast<Extended>(std::sin(static_cast<double>(t)));
-    }
+    turn(dx, dy, rz);  // about Z
+    turn(dz, dx, ry);  // about Y
+    turn(dy, dz, rx);  // about X; only dz is needed further
     return {dx, dz};
 }
 
