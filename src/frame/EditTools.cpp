@@ -29,6 +29,9 @@ void openTransform(int tag, int helpContext, const QString& caption, const QStri
     if (FrameForm)
         FrameForm->setEnabled(false);
     Transf->show();
+    // The window takes the keys at once: the main window is disabled, and a window
+    // manager does not always activate a newly shown tool window.
+    Transf->activateWindow();
 }
 
 }  // namespace
