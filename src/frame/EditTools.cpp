@@ -133,6 +133,8 @@ void TEditForm::defineSpeedKey(int key) {
     KeySetUp->SectionHeader = header;
     KeySetUp->setWindowTitle(header.mid(1, header.size() - 2));
     KeySetUp->show();
+    // Typing goes into the key's body, not into the program behind it.
+    KeySetUp->activateWindow();
 }
 
 void TEditForm::insertSpeedKey(int key) {
