@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "frame/Main.h"
+#include "platform/application.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
 
@@ -100,8 +101,7 @@ QStringList calculatorHelpLines(CalcProgram program) {
 }
 
 TForm1* startTallivo() {
-    QApplication::setApplicationName(QStringLiteral("Tallivo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tallivo"));
+    korv::nameProgram(QStringLiteral("Tallivo"));
     auto* form = new TForm1(nullptr, CalcProgram::Tallivo);
     Form1 = form;
     form->setAttribute(Qt::WA_DeleteOnClose);

@@ -29,6 +29,9 @@ void openTransform(int tag, int helpContext, const QString& caption, const QStri
     if (FrameForm)
         FrameForm->setEnabled(false);
     Transf->show();
+    // The window takes the keys at once: the main window is disabled, and a window
+    // manager does not always activate a newly shown tool window.
+    Transf->activateWindow();
 }
 
 }  // namespace
@@ -130,6 +133,8 @@ void TEditForm::defineSpeedKey(int key) {
     KeySetUp->SectionHeader = header;
     KeySetUp->setWindowTitle(header.mid(1, header.size() - 2));
     KeySetUp->show();
+    // Typing goes into the key's body, not into the program behind it.
+    KeySetUp->activateWindow();
 }
 
 void TEditForm::insertSpeedKey(int key) {

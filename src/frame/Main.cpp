@@ -626,7 +626,6 @@ void TFrameForm::changeEvent(QEvent* e) {
 
 void TFrameForm::FormActivate() {
     korv::setHelpFile(korv::defaultHelpFile());
-    m_speedBar->setFocus();
     if (!Settings.FirstActivationDone) {
         Settings.FirstActivationDone = true;
         korv::guarded([this] { ProcessCommandLine(); });

@@ -5,8 +5,7 @@
 
 int main(int argc, char** argv) {
     korv::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmark"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+    korv::nameProgram(QStringLiteral("Quillmark"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     TFrameForm* frame = nullptr;
     if (!korv::guarded([&] {

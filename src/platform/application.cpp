@@ -15,4 +15,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+void nameProgram(const QString& name) {
+    QApplication::setApplicationName(name);
+    QApplication::setApplicationDisplayName(QString());
+}
+
 }  // namespace korv

@@ -11,4 +11,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Names the running program (message box titles). No display name is kept: the
+// window system would append it to every window title ("Trace — Quillmark").
+void nameProgram(const QString& name);
+
 }  // namespace korv

@@ -1,5 +1,6 @@
 #include "core/registry.h"
 #include "frame/Calc.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "support/fakedialogs.h"
@@ -28,8 +29,7 @@ struct TallivoTest : ::testing::Test {
             form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(form.isNull()) << "closing the window frees it";
-        QApplication::setApplicationName(QStringLiteral("Quillmark"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Quillmark"));
+        korv::nameProgram(QStringLiteral("Quillmark"));
     }
     TForm1* start() {
         form = korv::startTallivo();

@@ -7,6 +7,7 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -181,6 +182,20 @@ TEST_F(MainWindowTest, RecentFilesMenuListsTheHistoryAndOpensTheChosenPath) {
     second->trigger();
     ASSERT_EQ(frame->editors().size(), 1);
     EXPECT_EQ(frame->editors()[0]->FileName, b);
+    closeFrame();
+}
+
+// Coming back to the main window (a closed Trace or message box, another program)
+// leaves the keyboard in the editor, where its selection stays visible.
+TEST_F(MainWindowTest, ActivationKeepsTheFocusInTheEditor) {
+    start();
+    frame->New1Click();
+    TEditForm* ed = frame->ActiveEditor();
+    ASSERT_NE(ed, nullptr);
+    ed->Editor->setFocus();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(frame.get(), &activate);
+    EXPECT_EQ(frame->focusWidget(), ed->Editor);
     closeFrame();
 }
 

@@ -236,3 +236,16 @@ TEST_F(TransformWindowTest, ReverseOrderOfTheSelection) {
     EXPECT_TRUE(frame.isEnabled());
     ErrorForm->close();
 }
+
+// The window asks for values: it comes up active, so the user types at once
+// (the disabled main window cannot take the keys).
+TEST_F(TransformWindowTest, DialogComesUpActive) {
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    editor->MirrorX1Click();
+    ASSERT_TRUE(Transf);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Transf.data(), 500));
+    Transf->close();
+    flush();
+}

@@ -1,6 +1,8 @@
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "support/qtprint.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 TEST(Dialogs, FiltersBecomeQtFiltersWithTheirPatternsShownOnce) {
@@ -10,4 +12,15 @@ TEST(Dialogs, FiltersBecomeQtFiltersWithTheirPatternsShownOnce) {
     EXPECT_EQ(korv::qtFilter("CNC Programs(*.prg)|*.prg|Text file (*.txt)|*.txt"),
               "CNC Programs (*.prg);;Text file (*.txt)");
     EXPECT_EQ(korv::qtFilter("Fonts|*.nrf;*.crf"), "Fonts (*.nrf *.crf)");
+}
+
+// Boxes carry the program's name as their title, while window titles stay as set:
+// a display name kept by the application would be appended to each of them.
+TEST(Dialogs, ProgramNameTitlesBoxesAndIsNotAppendedToWindowTitles) {
+    korv::nameProgram(QStringLiteral("Tallivo"));
+    EXPECT_EQ(korv::appTitle(), "Tallivo");
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty());
+    korv::nameProgram(QStringLiteral("Quillmark"));
+    EXPECT_EQ(korv::appTitle(), "Quillmark");
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty());
 }
