@@ -53,6 +53,24 @@ QString valueText(const QString& line, const WordValue& v) {
     return line.mid(v.begin, v.end - v.begin);
 }
 
+// Hands each word of a block whose letter `wanted` takes to `word` (letter, value),
+// up to a comment or, when block skip is on, a "/".
+template <class Wanted, class Word>
+inline void forEachWord(const QString& line, bool skipBlock, Wanted&& wanted, Word&& word) {
+    const QChar* d = line.constData();
+    const int n = static_cast<int>(line.size());
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'(' || (c == u'/' && skipBlock))
+            break;
+        if (!wanted(c))
+            continue;
+        const WordValue v = readValue(d, n, i);
+        i = v.last;
+        word(c, v);
+    }
+}
+
 // Powers of ten, exact in extended precision up to 10^27 (5^27 < 2^64).
 struct PowersOfTen {
     Ext p[28];
@@ -316,24 +334,19 @@ void TraceEngine::ParseBlock(const QString& line) {
     ArcR = ArcI = ArcJ = ArcK = kNotGiven;
     MotionPending = false;
 
-    const QChar* d = line.constData();
-    const int n = static_cast<int>(line.size());
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c == u'(' || (c == u'/' && SkipBlock))
-            break;
+    auto known = [](char16_t c) {
         if (c < u'A' || c > u'Z')
-            continue;
+            return false;
         switch (c) {
         case u'G': case u'M': case u'X': case u'Y': case u'Z': case u'I': case u'J':
         case u'K': case u'R': case u'U': case u'V': case u'W': case u'C': case u'L':
         case u'P': case u'Q': case u'F': case u'S': case u'T':
-            break;
+            return true;
         default:
-            continue;  // a letter this reader does not know
+            return false;  // a letter this reader does not know
         }
-        const WordValue v = readValue(d, n, i);
-        i = v.last;
+    };
+    forEachWord(line, SkipBlock, known, [&](char16_t c, const WordValue& v) {
         switch (c) {
         case u'G': {
             const int g = toIntValue(line, v);
@@ -395,7 +408,7 @@ void TraceEngine::ParseBlock(const QString& line) {
         default:
             break;
         }
-    }
+    });
 
     // Depth and R plane of an active canned cycle, from the words as read.
     if (CycleCode != 80) {
@@ -415,16 +428,8 @@ void TraceEngine::ParseBlock(const QString& line) {
 
 void TraceEngine::ParseNextBlock(const QString& line) {
     NextX = NextY = NextZ = kNotGiven;
-    const QChar* d = line.constData();
-    const int n = static_cast<int>(line.size());
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c == u'(' || (c == u'/' && SkipBlock))
-            break;
-        if (c != u'G' && c != u'X' && c != u'Y' && c != u'Z')
-            continue;
-        const WordValue v = readValue(d, n, i);
-        i = v.last;
+    auto wanted = [](char16_t c) { return c == u'G' || c == u'X' || c == u'Y' || c == u'Z'; };
+    forEachWord(line, SkipBlock, wanted, [&](char16_t c, const WordValue& v) {
         switch (c) {
         case u'G': {
             const int g = toIntValue(line, v);
@@ -436,7 +441,7 @@ void TraceEngine::ParseNextBlock(const QString& line) {
         case u'Y': NextY = toFloatValue(line, v); break;
         default: NextZ = toFloatValue(line, v); break;
         }
-    }
+    });
     const bool incremental = NextDistanceMode == 91;
     NextX = blockCoordinate(incremental, NextX, TargetX);
     NextY = blockCoordinate(incremental, NextY, TargetY);
