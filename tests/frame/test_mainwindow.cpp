@@ -281,3 +281,45 @@ TEST_F(MainWindowTest, CommandLineIsHandledAfterTheShowWhenNoActivationComes) {
     EXPECT_EQ(frame->editors()[0]->FileName, a);
     closeFrame();
 }
+
+TEST_F(MainWindowTest, AFullStoreRoundTripsUnchangedThroughStartAndClose) {
+    QDir(env.dir()).mkpath("mach");
+    env.writeFile("mach/Macros.Ini", "[DefaultF2]\r\nG0\r\n");
+    {
+        korv::AppSettings s;
+        s.RecentHistory = {env.dir() + "/a.prg"};
+        s.MachINIDir = env.dir() + "/mach";
+        s.ViewIni = {"3", "1", "2", "3", "40", "10", "-23", "5"};
+        s.GCodeList = {"1", "Default", "Mill2"};
+        s.ProgFormat = 1;
+        s.FontSize = 11;
+        s.EditorFont = "DejaVu Sans Mono";
+        s.RapidFeed = "4000";
+        s.RadError = "0.02";
+        s.TraceForegroundColor = 10;
+        Registry reg(env.registryFile());
+        reg.OpenKey(Registry::kSetUpKey, true);
+        korv::saveSettings(reg, s);
+        reg.CloseKey();
+    }
+    const QByteArray before = env.readFile(env.registryFile());
+    start();
+    EXPECT_EQ(frame->EditorFontObject.pointSize(), 11);
+    closeFrame();
+    EXPECT_EQ(env.readFile(env.registryFile()), before);
+
+    // A value deleted by hand ends the reading there; the speed keys load all the same.
+    {
+        Registry reg(env.registryFile());
+        reg.OpenKey(Registry::kSetUpKey, false);
+        reg.DeleteValue("FontSize");
+        reg.CloseKey();
+    }
+    start();
+    EXPECT_EQ(frame->Settings.MacroTXT, "[DefaultF2]\r\nG0\r\n");
+    EXPECT_EQ(frame->Settings.FontColor, 0);
+    EXPECT_EQ(frame->Settings.RapidFeed, "");
+    EXPECT_EQ(frame->Settings.ViewIni, (QStringList{"0", "0", "0", "0", "10", "0", "0", "0"}));
+    EXPECT_EQ(frame->Settings.GCodeList, (QStringList{"0", "Default"}));
+    closeFrame();
+}
