@@ -3,6 +3,7 @@
 
 #include "core/paths.h"
 #include "frame/Edit.h"
+#include "frame/Error.h"
 #include "frame/Main.h"
 #include "platform/dialogs.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace korv {
 
@@ -111,6 +114,24 @@ void TFrameForm::ProcessCommandLine() {
                                          "so nothing was sent:\n") +
                               notSent.join('\n'),
                           QStringLiteral("Quillmark"), QMessageBox::Warning);
+    }
+    // A trace that failed leaves its Error Report open: the run counts as failed and
+    // the program ends once the user has closed the last report, not before it is read.
+    if (opt == 'T') {
+        QList<TErrorForm*> open;
+        for (TErrorForm* r : findChildren<TErrorForm*>())
+            if (r->isVisible())
+                open << r;
+        if (!open.isEmpty()) {
+            ExitStatus = 1;
+            auto remaining = std::make_shared<qsizetype>(open.size());
+            for (TErrorForm* r : open)
+                connect(r, &QObject::destroyed, this, [this, remaining] {
+                    if (--*remaining == 0)
+                        close();
+                });
+            return;
+        }
     }
     close();
 }

@@ -461,6 +461,30 @@ TEST_F(TraceWindowTest, CommandLineTraceRunsEachFileThenCloses) {
     EXPECT_EQ(TFrameForm::ExitStatus, 0);
 }
 
+// A command-line trace that fails keeps the program open until its Error Report is
+// read, and the run ends as failed.
+TEST_F(TraceWindowTest, CommandLineTraceThatFailsWaitsForItsReport) {
+    const QString a = env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X0 Y0 I0 J0\r\nM30\r\n");
+    dialogs.onModal = [&](QDialog* d) {
+        auto* t = qobject_cast<TTrace1*>(d);
+        t->show();
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(t, &activate);  // starts, and fails on the arc
+        return 0;
+    };
+    frame->CommandLine = QStringList{"/T", a};
+    frame->ProcessCommandLine();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ErrorForm);
+    EXPECT_TRUE(ErrorForm->isVisible());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(TFrameForm::ExitStatus, 1);
+    QTest::mouseClick(ErrorForm->BitBtn1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame->isVisible());
+    TFrameForm::ExitStatus = 0;
+}
+
 TEST_F(TraceWindowTest, SegmentsLandOnTheirPixelsWithTheirPens) {
     // View: corner 0, -1, size 10, so 1 unit = width/10 pixels.
     open({"G0 X5 Y0", "G1 Y5 F100", "X100000", "G0 X0 Y0"});
