@@ -173,6 +173,9 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TSearchDialog(parent, true) {
     label->setBuddy(ReplaceEdit);
     grid->addWidget(label, 1, 0);
     grid->addWidget(ReplaceEdit, 1, 1);
+    // Tab goes from the search text straight to the replacement.
+    setTabOrder(FindEdit, ReplaceEdit);
+    setTabOrder(ReplaceEdit, WholeWord);
     auto* buttons = m_buttons;
     ReplaceButton = new QPushButton(QStringLiteral("&Replace"), this);
     ReplaceButton->setObjectName("Replace");

@@ -213,6 +213,21 @@ TEST_F(EditorCmdTest, ReplaceAndReplaceAll) {
     EXPECT_EQ(ed->programText(), "M3 X\r\nm3");
 }
 
+// Typed as a user does: the search text, Tab, the replacement.
+TEST_F(EditorCmdTest, TabGoesFromTheSearchTextToTheReplacement) {
+    set("G81 Z-5\r\nZ-5");
+    ed->Replace1Click();
+    TReplaceDialog* d = ed->ReplaceDialog1;
+    QApplication::setActiveWindow(d);
+    d->FindEdit->setFocus();
+    QTest::keyClicks(d->FindEdit, "Z-5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->ReplaceEdit);
+    QTest::keyClicks(QApplication::focusWidget(), "Z-6");
+    d->ReplaceAllButton->click();
+    EXPECT_EQ(ed->programText(), "G81 Z-6\r\nZ-6");
+}
+
 TEST_F(EditorCmdTest, RemoveEmptyLinesKeepsBlankLines) {
     set("G0\r\n\r\n\r\n\r\nG1\r\n  \r\n\r\nM30\r\n\r\n");
     ed->setCaretPos(10);
