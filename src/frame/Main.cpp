@@ -620,12 +620,33 @@ bool TFrameForm::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+namespace {
+
+// Disabling the main window (a tool that runs modally) takes the focus from the
+// editor; when the window is back, the active editor gets it again. Otherwise the
+// first focusable widget would take it, and with it the first editor window would
+// become the active one: the next command would act on another program.
+void restoreEditorFocus(TFrameForm* frame) {
+    if (!frame->isEnabled() || !frame->isActiveWindow())
+        return;
+    QWidget* f = frame->focusWidget();
+    if (f && f->isVisible() && f->isEnabled())
+        return;
+    if (TEditForm* ed = frame->ActiveEditor())
+        ed->Editor->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace
+
 void TFrameForm::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        restoreEditorFocus(this);
 }
 
 void TFrameForm::FormActivate() {
     korv::setHelpFile(korv::defaultHelpFile());
+    restoreEditorFocus(this);
     if (!Settings.FirstActivationDone) {
         Settings.FirstActivationDone = true;
         korv::guarded([this] { ProcessCommandLine(); });

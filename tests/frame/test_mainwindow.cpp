@@ -199,6 +199,36 @@ TEST_F(MainWindowTest, ActivationKeepsTheFocusInTheEditor) {
     closeFrame();
 }
 
+// A tool that disables the main window while it runs (Trace, Transform) leaves the
+// editor it worked on active and with the keys, whichever comes back first: the
+// activation or the enabling.
+TEST_F(MainWindowTest, AToolRunKeepsTheActiveEditorAndItsFocus) {
+    start();
+    frame->New1Click();
+    TEditForm* first = frame->ActiveEditor();
+    frame->New1Click();
+    TEditForm* second = frame->ActiveEditor();
+    ASSERT_NE(first, second);
+    for (bool enableFirst : {false, true}) {
+        QApplication::setActiveWindow(frame.get());
+        second->Editor->setFocus();
+        QWidget tool;
+        tool.show();
+        QApplication::setActiveWindow(&tool);
+        frame->setEnabled(false);
+        tool.hide();
+        if (enableFirst)
+            frame->setEnabled(true);
+        QApplication::setActiveWindow(frame.get());
+        frame->setEnabled(true);
+        EXPECT_EQ(frame->ActiveEditor(), second) << enableFirst;
+        EXPECT_EQ(QApplication::focusWidget(), second->Editor) << enableFirst;
+    }
+    for (TEditForm* e : frame->editors())
+        e->Editor->document()->setModified(false);
+    closeFrame();
+}
+
 TEST_F(MainWindowTest, TileCascadeAndWindowList) {
     start();
     frame->resize(1000, 800);
