@@ -95,11 +95,19 @@ bool selectReportLine(TEditForm* editor, const QString& lineText, int lineIndex)
     return true;
 }
 
+// The report takes the keys, so that Enter presses its OK: a key meant for the
+// report must not end up in the program behind it.
+static void activateReport(TErrorForm* f) {
+    f->activateWindow();
+    f->BitBtn1->setFocus();
+}
+
 TErrorForm* showErrorReport(const QString& message) {
     auto* f = new TErrorForm(FrameForm);
     ErrorForm = f;
     f->setMessage(message);
     f->show();
+    activateReport(f);
     return f;
 }
 
@@ -109,6 +117,7 @@ TErrorForm* showErrorReport(const QString& message, const QString& lineText, int
     f->setMessage(message);
     f->setReportLine(lineText, lineIndex);
     f->show();
+    activateReport(f);
     return f;
 }
 

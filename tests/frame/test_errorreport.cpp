@@ -4,6 +4,7 @@
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -65,6 +66,23 @@ TEST_F(ErrorReportTest, OkSelectsTheFailingLine) {
     clickOk(korv::showErrorReport("x", "G2X5R1", 4));
     EXPECT_EQ(selected(), "G2X5R1");
     EXPECT_EQ(selStart(), 25) << "the repeated line where it failed, not the first";
+}
+
+// The report has the keys while the editor behind it had them: Enter acknowledges
+// the report and never reaches the program.
+TEST_F(ErrorReportTest, EnterOnTheReportPressesOk) {
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    editor->Editor->setFocus();
+    const QString before = editor->Editor->toPlainText();
+    QPointer<TErrorForm> f = korv::showErrorReport("x", "G2X5R1", 4);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.data()));
+    EXPECT_EQ(QApplication::focusWidget(), f->BitBtn1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(editor->Editor->toPlainText(), before);
+    EXPECT_EQ(selected(), "G2X5R1");
 }
 
 TEST_F(ErrorReportTest, OkWithoutIndexSelectsFirstWholeWordOccurrence) {
