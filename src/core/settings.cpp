@@ -200,7 +200,7 @@ void loadSettings(const Registry& reg, AppSettings& s) {
                 s.SaveDir = s.SaveDirectory;
             }
         }
-        EditorFontSpec f;
+        EditorFontDesc f;
         f.built = true;
         f.style = (s.FontBold ? fsBold : 0) | (s.FontItalic ? fsItalic : 0) |
                   (s.FontUnderLine ? fsUnderline : 0) | (s.FontStrikeOut ? fsStrikeOut : 0);

@@ -15,7 +15,7 @@ enum FontStyleBits { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 
 
 // The editor font as built from the settings; built stays false when the read
 // stopped before the last value (the library's default font is kept then).
-struct EditorFontSpec {
+struct EditorFontDesc {
     bool built = false;
     int style = 0;
     QString name;  // at most 31 characters
@@ -66,7 +66,7 @@ struct AppSettings {
     bool OpenReadOnly = false;   // the read-only choice last left in the open dialog
     QString SaveDir;             // the save folder as handed to the save dialog and transfers
 
-    EditorFontSpec EditorFontObject;
+    EditorFontDesc EditorFontObject;
 
     // The machine G-code set currently chosen: line (line 0 + 1) of GCodeList.
     QString currentGCodeSet() const;

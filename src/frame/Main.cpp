@@ -187,18 +187,18 @@ void TFrameForm::FormCreate() {
 void TFrameForm::buildEditorFont() {
     QFont f = QApplication::font();
     QColor color = QApplication::palette().color(QPalette::Text);
-    const korv::EditorFontSpec& spec = Settings.EditorFontObject;
-    if (spec.built) {
-        f.setBold(spec.style & korv::fsBold);
-        f.setItalic(spec.style & korv::fsItalic);
-        f.setUnderline(spec.style & korv::fsUnderline);
-        f.setStrikeOut(spec.style & korv::fsStrikeOut);
+    const korv::EditorFontDesc& desc = Settings.EditorFontObject;
+    if (desc.built) {
+        f.setBold(desc.style & korv::fsBold);
+        f.setItalic(desc.style & korv::fsItalic);
+        f.setUnderline(desc.style & korv::fsUnderline);
+        f.setStrikeOut(desc.style & korv::fsStrikeOut);
         // A first run stores an empty name and size 0: the default face and size stay.
-        if (!spec.name.isEmpty())
-            f.setFamily(spec.name);
-        color = korv::colorFromTColor(spec.color);
-        if (spec.size > 0)
-            f.setPointSize(spec.size);
+        if (!desc.name.isEmpty())
+            f.setFamily(desc.name);
+        color = korv::colorFromTColor(desc.color);
+        if (desc.size > 0)
+            f.setPointSize(desc.size);
     }
     EditorFontObject = f;
     EditorFontColor = color;

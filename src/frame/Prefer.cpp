@@ -606,14 +606,14 @@ void TOption::BitBtn1Click() {
         s.FontColor = korv::tcolorFromColor(m_fontColor);
         s.FontSize = m_font.pointSize() > 0 ? m_font.pointSize() : qRound(m_font.pointSizeF());
         s.EditorFont = m_font.family();
-        korv::EditorFontSpec spec;
-        spec.built = true;
-        spec.style = (s.FontBold ? korv::fsBold : 0) | (s.FontItalic ? korv::fsItalic : 0) |
+        korv::EditorFontDesc desc;
+        desc.built = true;
+        desc.style = (s.FontBold ? korv::fsBold : 0) | (s.FontItalic ? korv::fsItalic : 0) |
                      (s.FontUnderLine ? korv::fsUnderline : 0) | (s.FontStrikeOut ? korv::fsStrikeOut : 0);
-        spec.name = s.EditorFont.left(31);
-        spec.color = s.FontColor;
-        spec.size = s.FontSize;
-        s.EditorFontObject = spec;
+        desc.name = s.EditorFont.left(31);
+        desc.color = s.FontColor;
+        desc.size = s.FontSize;
+        s.EditorFontObject = desc;
 
         s.OpenDialogDir = s.OpenDirectory;
         s.SaveDir = s.SaveDirectory;
