@@ -14,7 +14,7 @@ bool RepairSetList(QStringList& setList) {
 
 QString CurrentSetName(const QStringList& setList) {
     int index = 0;
-    if (!TryStrToInt(setList.value(0), &index) || index < 0)
+    if (!TryStrToInt(setList.value(0), &index) || index < 0 || index >= setList.size() - 1)
         return QString();
     return setList.value(index + 1);
 }

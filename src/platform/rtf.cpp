@@ -65,6 +65,14 @@ public:
     Reader(const QByteArray& data, QTextDocument* doc) : m_data(data), m_cursor(doc) {}
 
     void run() {
+        // One edit block for the whole read: the cursor then does not lay out the
+        // paragraph again after every run, which made a long paragraph of many
+        // small runs take minutes.
+        struct EditBlock {
+            QTextCursor& c;
+            explicit EditBlock(QTextCursor& cur) : c(cur) { c.beginEditBlock(); }
+            ~EditBlock() { c.endEditBlock(); }
+        } block(m_cursor);
         const int n = int(m_data.size());
         // "{\rtf" checked by the caller; the first group is the document.
         int i = 0;

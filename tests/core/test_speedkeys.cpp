@@ -12,6 +12,7 @@ TEST(SpeedKeys, SetListAndHeaders) {
     EXPECT_EQ(SpeedKeyHeader(CurrentSetName(list), 3), "[FanucF3]");
     // An index past the last name gives an empty name.
     EXPECT_EQ(SpeedKeyHeader(CurrentSetName({"5", "Default"}), 2), "[F2]");
+    EXPECT_EQ(CurrentSetName({"2147483647", "Default"}), "");
 
     QStringList bad{"x", "Default", "Fanuc"};
     EXPECT_TRUE(RepairSetList(bad));

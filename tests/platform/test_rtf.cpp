@@ -3,6 +3,7 @@
 #include "platform/rtf.h"
 #include "support/qtprint.h"
 
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -128,5 +129,35 @@ TEST(Rtf, BrokenDataGivesAClearMessageAndAnEmptyDocument) {
             EXPECT_EQ(e.message(), QStringLiteral("The file is not readable RTF: %1.").arg(c.why));
         }
         EXPECT_TRUE(d.isEmpty()) << c.why;
+    }
+}
+
+// A program coloured word by word and saved as one long paragraph: reading it
+// must not lay out the paragraph again after every run (that took minutes), and
+// the document must take edits normally afterwards, also after a failed read.
+TEST(Rtf, LongParagraphOfManyRunsReadsQuicklyAndLeavesTheDocumentEditable) {
+    QByteArray data = "{\\rtf1 ";
+    for (int i = 0; i < 100000; ++i)
+        data += (i & 1) ? "\\b X1" : "\\b0 Y2";
+    data += "}";
+    QTextDocument d;
+    QElapsedTimer t;
+    t.start();
+    korv::rtf::read(data, &d);
+    EXPECT_LT(t.elapsed(), 30000);  // about a second; the old way took many minutes
+    EXPECT_EQ(d.characterCount(), 200001);
+    EXPECT_EQ(formatAt(d, 0).fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt(d, 199998).fontWeight(), QFont::Bold);
+
+    QTextDocument broken;
+    EXPECT_THROW(korv::rtf::read("{\\rtf1 {\\b G0 X1", &broken), korv::FileError);
+    for (QTextDocument* doc : {&d, &broken}) {
+        doc->documentLayout();  // as a view would give it; changes are signalled then
+        int changes = 0;
+        const auto conn =
+            QObject::connect(doc, &QTextDocument::contentsChange, [&](int, int, int) { ++changes; });
+        QTextCursor(doc).insertText(QStringLiteral("N1"));
+        QObject::disconnect(conn);
+        EXPECT_EQ(changes, 1);
     }
 }
