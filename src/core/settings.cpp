@@ -112,7 +112,7 @@ const ValueDesc& descOf(const QString& name) {
 QString AppSettings::currentGCodeSet() const {
     bool ok = false;
     const int index = GCodeList.value(0).trimmed().toInt(&ok);
-    if (!ok)
+    if (!ok || index < 0 || index >= GCodeList.size() - 1)
         return QString();
     return GCodeList.value(index + 1);
 }

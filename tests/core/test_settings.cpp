@@ -181,3 +181,13 @@ TEST(Settings, HistoryKeepsEightMovingDuplicatesToTheTop) {
     EXPECT_EQ(h.first(), "/P/5.PRG");
     EXPECT_EQ(h.filter("5.prg", Qt::CaseInsensitive).size(), 1);
 }
+
+TEST(Settings, ASetIndexOutsideTheListNamesNoSet) {
+    AppSettings s;
+    for (const char* index : {"2", "-1", "2147483647", "x"}) {
+        s.GCodeList = QStringList{index, "Default", "Mill2"};
+        EXPECT_EQ(s.currentGCodeSet(), "") << index;
+    }
+    s.GCodeList = QStringList{" 1", "Default", "Mill2"};
+    EXPECT_EQ(s.currentGCodeSet(), "Mill2");
+}
