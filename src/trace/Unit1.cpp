@@ -248,8 +248,20 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     korv::AppSettings& s = settings();
     // 1. Placement.
     if (s.TraceWindowPos) {
-        move(s.TraceLeft, s.TraceTop);
-        resize(std::max(s.TraceWidth, 300), std::max(s.TraceHeight, 300));
+        // A damaged store must not make a window bigger than the desktop (its
+        // drawing image would not fit in memory) nor put it out of reach.
+        QSize size(std::max(s.TraceWidth, 300), std::max(s.TraceHeight, 300));
+        QPoint pos(s.TraceLeft, s.TraceTop);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect desk = screen->availableVirtualGeometry();
+            size = size.boundedTo(desk.size().expandedTo(QSize(300, 300)));
+            const qint64 x = pos.x(), y = pos.y();
+            if (x > desk.right() || x + size.width() <= desk.left() || y > desk.bottom() ||
+                y + size.height() <= desk.top())
+                pos = desk.center() - QPoint(size.width() / 2, size.height() / 2);
+        }
+        move(pos);
+        resize(size);
     } else {
         resize(716, 519);
         if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -517,4 +518,21 @@ TEST_F(TraceWindowTest, SegmentsLandOnTheirPixelsWithTheirPens) {
     EXPECT_EQ(trace->Engine.DisplayList.count(), 4);
     EXPECT_EQ(pixels(magenta), 0);
     EXPECT_EQ(at(5, 2.5), lime);
+}
+
+// A damaged settings store with an absurd Trace window placement: the window
+// opens within the desktop and draws, rather than asking for an image of
+// terabytes.
+TEST_F(TraceWindowTest, AnAbsurdStoredPlacementIsKeptWithinTheDesktop) {
+    frame->Settings.TraceWindowPos = true;
+    frame->Settings.TraceLeft = -2000000000;
+    frame->Settings.TraceTop = 2000000000;
+    frame->Settings.TraceWidth = 2000000000;
+    frame->Settings.TraceHeight = 2000000000;
+    open({"G0 X1", "G1 X5 Y5 F100"});
+    const QRect desk = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    EXPECT_LE(trace->width(), std::max(desk.width(), 300));
+    EXPECT_LE(trace->height(), std::max(desk.height(), 300));
+    EXPECT_TRUE(desk.intersects(trace->QWidget::geometry()));
+    EXPECT_FALSE(trace->image().isNull());
 }
