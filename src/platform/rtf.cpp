@@ -41,6 +41,10 @@ int toCp1252(QChar c) {
 namespace {
 
 constexpr int kMaxDepth = 200;
+// Fonts the table may define. Runs in many different fonts make the document
+// compare each new format with every earlier one, so a table of thousands of
+// fonts took minutes to read; fonts past the limit read as the default font.
+constexpr int kMaxFonts = 1000;
 
 struct CharState {
     int font = -1;     // index into the font table, -1 = the default
@@ -374,7 +378,7 @@ private:
         if (entry < 0)
             return;
         const QString name = m_fontName.trimmed();
-        if (!name.isEmpty() && !m_fonts.contains(entry))
+        if (!name.isEmpty() && !m_fonts.contains(entry) && m_fonts.size() < kMaxFonts)
             m_fonts.insert(entry, name);
         m_fontName.clear();
     }

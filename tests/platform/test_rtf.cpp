@@ -161,3 +161,22 @@ TEST(Rtf, LongParagraphOfManyRunsReadsQuicklyAndLeavesTheDocumentEditable) {
         EXPECT_EQ(changes, 1);
     }
 }
+
+// A font table of many thousands of entries, each used by a run, reads in a short
+// time; the text is all there and the early fonts are kept.
+TEST(Rtf, AHugeFontTableReadsQuickly) {
+    QByteArray data = "{\\rtf1 {\\fonttbl";
+    for (int i = 0; i < 50000; ++i)
+        data += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+    data += "}";
+    for (int i = 0; i < 50000; ++i)
+        data += "\\f" + QByteArray::number(i) + " x";
+    data += "}";
+    QTextDocument d;
+    QElapsedTimer t;
+    t.start();
+    korv::rtf::read(data, &d);
+    EXPECT_LT(t.elapsed(), 15000);  // under a second; without the limit, about a minute
+    EXPECT_EQ(d.characterCount(), 50001);
+    EXPECT_EQ(formatAt(d, 7).fontFamilies().toStringList(), QStringList{"Font7"});
+}
