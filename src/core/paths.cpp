@@ -33,6 +33,11 @@ QString resolveFileNoCase(const QString& folder, const QString& name) {
     return found.isEmpty() ? joinPath(folder, name) : found;
 }
 
+bool isExecutableName(const QString& name) {
+    const QString tail = name.right(4).toUpper();
+    return tail == QLatin1String(".EXE") || tail == QLatin1String(".COM");
+}
+
 QString resourceDir() {
     const QByteArray env = qgetenv("KORVANE_RESOURCES");
     if (!env.isEmpty())

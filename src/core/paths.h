@@ -17,6 +17,9 @@ QString findFileNoCase(const QString& folder, const QString& name);
 // created (folder + "/" + name). Empty when folder is empty.
 QString resolveFileNoCase(const QString& folder, const QString& name);
 
+// A name ending in ".EXE" or ".COM" (any letter case): never opened as a program.
+bool isExecutableName(const QString& name);
+
 // The bundled resources folder (KORVANE_RESOURCES, else the build's own).
 QString resourceDir();
 

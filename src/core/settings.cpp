@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/errors.h"
+#include "core/gcodetext.h"
 #include "core/paths.h"
 #include "core/registry.h"
 
@@ -138,23 +139,7 @@ const QStringList& settingsWriteOrder() {
 }
 
 QStringList memoLines(const QString& text) {
-    QStringList lines;
-    QString cur;
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines << cur;
-            cur.clear();
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-                ++i;
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.isEmpty())
-        lines << cur;
-    return lines;
+    return SplitBlocks(text);
 }
 
 QString memoText(const QStringList& lines) {
@@ -173,6 +158,17 @@ void addToHistory(QStringList& history, const QString& path) {
     history.prepend(path);
     while (history.size() > 8)
         history.removeAt(8);
+}
+
+EditorFontDesc editorFontDesc(const AppSettings& s) {
+    EditorFontDesc f;
+    f.built = true;
+    f.style = (s.FontBold ? fsBold : 0) | (s.FontItalic ? fsItalic : 0) | (s.FontUnderLine ? fsUnderline : 0) |
+              (s.FontStrikeOut ? fsStrikeOut : 0);
+    f.name = s.EditorFont.left(31);
+    f.color = s.FontColor;
+    f.size = s.FontSize;
+    return f;
 }
 
 void loadSettings(const Registry& reg, AppSettings& s) {
@@ -200,14 +196,7 @@ void loadSettings(const Registry& reg, AppSettings& s) {
                 s.SaveDir = s.SaveDirectory;
             }
         }
-        EditorFontDesc f;
-        f.built = true;
-        f.style = (s.FontBold ? fsBold : 0) | (s.FontItalic ? fsItalic : 0) |
-                  (s.FontUnderLine ? fsUnderline : 0) | (s.FontStrikeOut ? fsStrikeOut : 0);
-        f.name = s.EditorFont.left(31);
-        f.color = s.FontColor;
-        f.size = s.FontSize;
-        s.EditorFontObject = f;
+        s.EditorFontObject = editorFontDesc(s);
 
         s.ViewIni = memoLines(view);
         if (s.ViewIni.size() < 7)

@@ -79,6 +79,9 @@ inline constexpr int kSettingsValueCount = 58;
 const QStringList& settingsReadOrder();
 const QStringList& settingsWriteOrder();
 
+// The editor font described by the font values of s.
+EditorFontDesc editorFontDesc(const AppSettings& s);
+
 // Reads every value in reading order. The first missing integer or switch, or a
 // value of the wrong type, ends the reading silently: it and every later value
 // keep their current state, the font stays unbuilt and the lists keep their texts.

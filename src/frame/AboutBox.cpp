@@ -151,8 +151,7 @@ void TAbout::BitBtn1Click() {
 }
 
 void TAbout::Label4Click() {
-    if (!korv::dialogs().openUrl(QUrl(QStringLiteral("mailto:") + korv::product::kSupportMail)))
-        korv::showMessage(this, QStringLiteral("Could not create process"), korv::appTitle());
+    korv::openUrlOrReport(this, QUrl(QStringLiteral("mailto:") + korv::product::kSupportMail));
 }
 
 namespace korv {

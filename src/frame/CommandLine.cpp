@@ -49,8 +49,7 @@ CommandLineRequest scanCommandLine(const QStringList& args, const QString& curre
 }
 
 bool commandLineNamePasses(const QString& path) {
-    const QString tail = path.right(4).toUpper();
-    if (tail == QLatin1String(".EXE") || tail == QLatin1String(".COM"))
+    if (korv::isExecutableName(path))
         return false;
     const QFileInfo fi(path);
     return fi.exists() && !fi.isDir();

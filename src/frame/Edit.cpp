@@ -956,8 +956,7 @@ void TEditForm::SearchonHelp1Click() {
 }
 
 static void openWeb(QWidget* parent, const QString& url) {
-    if (!korv::dialogs().openUrl(QUrl(url)))
-        korv::showMessage(parent, QStringLiteral("Could not create process"), korv::appTitle());
+    korv::openUrlOrReport(parent, QUrl(url));
 }
 
 void TEditForm::HowToonWEB1Click() {

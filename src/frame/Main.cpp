@@ -1,6 +1,7 @@
 #include "frame/Main.h"
 
 #include "core/errors.h"
+#include "core/paths.h"
 #include "core/registry.h"
 #include "frame/CodeHlp.h"
 #include "frame/Edit.h"
@@ -446,8 +447,7 @@ void TFrameForm::OpenInNewEditor(const QString& path) {
 
 void TFrameForm::WMDropFiles(const QStringList& names) {
     for (const QString& name : names) {
-        const QString tail = name.toUpper().right(4);
-        if (tail == QLatin1String(".EXE") || tail == QLatin1String(".COM"))
+        if (korv::isExecutableName(name))
             continue;
         korv::guarded([&] { OpenInNewEditor(name); });
     }

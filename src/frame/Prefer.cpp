@@ -606,14 +606,7 @@ void TOption::BitBtn1Click() {
         s.FontColor = korv::tcolorFromColor(m_fontColor);
         s.FontSize = m_font.pointSize() > 0 ? m_font.pointSize() : qRound(m_font.pointSizeF());
         s.EditorFont = m_font.family();
-        korv::EditorFontDesc desc;
-        desc.built = true;
-        desc.style = (s.FontBold ? korv::fsBold : 0) | (s.FontItalic ? korv::fsItalic : 0) |
-                     (s.FontUnderLine ? korv::fsUnderline : 0) | (s.FontStrikeOut ? korv::fsStrikeOut : 0);
-        desc.name = s.EditorFont.left(31);
-        desc.color = s.FontColor;
-        desc.size = s.FontSize;
-        s.EditorFontObject = desc;
+        s.EditorFontObject = korv::editorFontDesc(s);
 
         s.OpenDialogDir = s.OpenDirectory;
         s.SaveDir = s.SaveDirectory;

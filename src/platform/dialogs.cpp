@@ -116,6 +116,11 @@ QMessageBox::StandardButton ask(QWidget* parent, const QString& text, const QStr
     return dialogs().message(parent, title, text, icon, buttons, QMessageBox::NoButton);
 }
 
+void openUrlOrReport(QWidget* parent, const QUrl& url) {
+    if (!dialogs().openUrl(url))
+        showMessage(parent, QStringLiteral("Could not create process"), appTitle());
+}
+
 QString qtFilter(const QString& vclFilter) {
     const QStringList parts = vclFilter.split('|');
     QStringList out;

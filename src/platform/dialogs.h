@@ -68,6 +68,10 @@ void showMessage(QWidget* parent, const QString& text, const QString& title,
 QMessageBox::StandardButton ask(QWidget* parent, const QString& text, const QString& title,
                                 QMessageBox::StandardButtons buttons, QMessageBox::Icon icon = QMessageBox::Question);
 
+// Asks the desktop to open a web page or mail link; "Could not create process"
+// when it cannot.
+void openUrlOrReport(QWidget* parent, const QUrl& url);
+
 // "Desc|*.a;*.b|..." to Qt's "Desc (*.a *.b);;...".
 QString qtFilter(const QString& vclFilter);
 
