@@ -26,9 +26,6 @@ struct EditorFontDesc {
 struct AppSettings {
     // Read-state of the store.
     bool FirstActivationDone = false;
-    bool NumEditBusy = false;
-    QString CalcResult;
-    QString LastValidText;
     bool CalcPointsOpen = false;
     quintptr CommPortHandle = 0;  // the serial port shared by Communication windows
 

@@ -10,6 +10,7 @@
 #include "frame/ProgramEdit.h"
 #include "frame/RecentMenu.h"
 #include "platform/dialogs.h"
+#include "platform/toolhost.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
 #include "platform/rtf.h"
@@ -139,7 +140,7 @@ void TEditForm::FormCreate() {
     FileName = kUntitled;
     if (QAction* w = menuItem("Wordwrap1"))
         w->setChecked(Editor->lineWrapMode() != QPlainTextEdit::NoWrap);
-    NumEditBusy = false;
+    FieldState.busy = false;
     TextBeingSet = false;
     CyclePanelOpen = false;
     if (FrameForm) {
@@ -302,6 +303,7 @@ void TEditForm::buildMenus() {
     QAction* contour = m->addAction(QStringLiteral("Contour"));
     contour->setObjectName("Contour1");
     contour->setEnabled(false);
+    connect(contour, &QAction::triggered, this, &TEditForm::Contour1Click);
     item(m, QStringLiteral("Spiral Xdir"), "SpiralXdir1", &TEditForm::SpiralXdir1Click, {}, 38);
     item(m, QStringLiteral("Spiral Ydir"), "SpiralYdir1", &TEditForm::SpiralYdir1Click, {}, 39);
     m = sub(cyc, QStringLiteral("&Round Milling"), "RoundMilling1", 80);
@@ -982,22 +984,95 @@ void TEditForm::FeedSpeedCalc1Click() {
         FrameForm->SpedFeedCalcClick();
 }
 
-// Tools of other subsystems that this build does not have yet.
+// Tool windows opened from this window, through the opener table of the tool
+// libraries (platform/toolhost.h). Each passes this window, the mode and, for the
+// tools that continue the program at the caret, the start point.
+namespace {
+
+void openToolOrSay(QWidget* parent, const char* tool, const korv::ToolRequest& request, const QString& what) {
+    if (!korv::openTool(QString::fromLatin1(tool), request))
+        notAvailable(parent, what);
+}
+
+// The start point with "0" for a missing X or Y ("90" is already the mode's).
+korv::ToolRequest requestWithStart(TEditForm* ed, int mode, bool zeroDefaults) {
+    korv::ToolRequest r;
+    r.editor = ed;
+    r.mode = mode;
+    ed->GetStartPoint(r.startX, r.startMode, r.startY);
+    if (zeroDefaults) {
+        if (r.startX.isEmpty())
+            r.startX = QStringLiteral("0");
+        if (r.startY.isEmpty())
+            r.startY = QStringLiteral("0");
+        if (r.startMode.isEmpty())
+            r.startMode = QStringLiteral("90");
+    }
+    return r;
+}
+
+}  // namespace
+
 void TEditForm::Upload1Click() {
-    notAvailable(this, QStringLiteral("The Communication window"));
+    korv::ToolRequest r;
+    r.editor = this;
+    r.mode = 0;  // send
+    r.helpContext = 51;
+    openToolOrSay(this, korv::tools::Communication, r, QStringLiteral("The Communication window"));
 }
 void TEditForm::PointsClick() {
-    notAvailable(this, QStringLiteral("The Coordinates Calculator"));
+    korv::ToolRequest r;
+    r.editor = this;
+    openToolOrSay(this, korv::tools::CoordinatesCalculator, r, QStringLiteral("The Coordinates Calculator"));
 }
 void TEditForm::TransferToDXFWindow1Click() {
-    notAvailable(this, QStringLiteral("The DXF Drawing window"));
+    openToolOrSay(this, korv::tools::DxfDrawing, requestWithStart(this, 1, true),
+                  QStringLiteral("The DXF Drawing window"));
 }
 void TEditForm::DXFFile1Click() {
-    notAvailable(this, QStringLiteral("The DXF Drawing window"));
+    korv::ToolRequest r;
+    r.editor = this;
+    r.mode = 0;  // open a file
+    openToolOrSay(this, korv::tools::DxfDrawing, r, QStringLiteral("The DXF Drawing window"));
 }
 void TEditForm::Engraving1Click() {
-    notAvailable(this, QStringLiteral("The Engraving window"));
+    openToolOrSay(this, korv::tools::Engraving, requestWithStart(this, 0, false),
+                  QStringLiteral("The Engraving window"));
+}
+void TEditForm::Contour1Click() {
+    openToolOrSay(this, korv::tools::RoughPocket, requestWithStart(this, 0, true),
+                  QStringLiteral("The rough pocket window"));
 }
 
 // The colour view has no effect.
 void TEditForm::ColorViewClick() {}
+
+// ---- The editor as tool windows see it ------------------------------------------
+
+bool TEditForm::isModified() const {
+    return Editor->document()->isModified();
+}
+
+void TEditForm::setModified(bool modified) {
+    Editor->document()->setModified(modified);
+}
+
+void TEditForm::setMenuItemEnabled(const QString& name, bool enabled) {
+    if (QAction* a = menuItem(name))
+        a->setEnabled(enabled);
+}
+
+bool TEditForm::menuItemEnabled(const QString& name) const {
+    QAction* a = menuItem(name);
+    return a && a->isEnabled();
+}
+
+void TEditForm::activate() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    window()->raise();
+    window()->activateWindow();
+    Editor->setFocus();
+}

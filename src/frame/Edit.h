@@ -5,6 +5,7 @@
 // openers), EditCycles.cpp (the cycle panel), EditTools.cpp (transformations and
 // speed keys).
 #include "core/numfield.h"
+#include "platform/programeditor.h"
 
 #include <QColor>
 #include <QFont>
@@ -51,7 +52,7 @@ QString programTextOf(const QTextDocument* doc);
 
 }  // namespace korv
 
-class TEditForm : public QWidget {
+class TEditForm : public QWidget, public korv::ProgramEditor {
     Q_OBJECT
 public:
     explicit TEditForm(QWidget* parent = nullptr);
@@ -85,30 +86,30 @@ public:
     // with a line break, or is empty) is not counted.
 
     // The whole text with CR LF line ends.
-    QString programText() const;
+    QString programText() const override;
     // The lines, without line ends.
-    QStringList lines() const;
-    int lineCount() const;
+    QStringList lines() const override;
+    int lineCount() const override;
     // The text of line index (0-based); empty when out of range.
-    QString lineText(int index) const;
+    QString lineText(int index) const override;
     // Position of the first character of line index; the end of the text when
     // index is past the last line.
-    int lineStart(int index) const;
+    int lineStart(int index) const override;
     // The 0-based line that holds position pos.
-    int lineOfPos(int pos) const;
+    int lineOfPos(int pos) const override;
 
     // Caret and selection. The caret is the end of the selection where the user
     // put it; selStart() is always the lower end.
-    int caretPos() const;
-    void setCaretPos(int pos);  // clears the selection, scrolls to the caret
-    int selStart() const;
-    int selLength() const;
-    QString selectedText() const;  // with CR LF line ends
+    int caretPos() const override;
+    void setCaretPos(int pos) override;  // clears the selection, scrolls to the caret
+    int selStart() const override;
+    int selLength() const override;
+    QString selectedText() const override;  // with CR LF line ends
     // Selects length characters from start (caret at the end), scrolls to it.
-    void setSelection(int start, int length);
+    void setSelection(int start, int length) override;
     // Selects line index (without its line end) and scrolls to it; nothing
     // when index is out of range.
-    void selectLine(int index);
+    void selectLine(int index) override;
 
     // Edits. Each is one undo step, marks the text modified and fires the change
     // handlers as typing would (they stay quiet while TextBeingSet is on; these
@@ -116,12 +117,12 @@ public:
     //
     // Replaces the selection (or inserts at the caret) with text; the caret ends
     // after the inserted text.
-    void insertAtCaret(const QString& text);
+    void insertAtCaret(const QString& text) override;
     // Replaces count lines from first (their line ends stay) with newLines,
     // which may hold a different number of lines. count 0 inserts before first.
-    void replaceLines(int first, int count, const QStringList& newLines);
+    void replaceLines(int first, int count, const QStringList& newLines) override;
     // Replaces the whole text; caret to 0.
-    void setProgramText(const QString& text);
+    void setProgramText(const QString& text) override;
 
     // The character format of new text: the window's font and colour.
     void applyEditorFont(const QFont& font, const QColor& color);
@@ -158,10 +159,25 @@ public:
     // Opens the panel of cycle index (0 to 20).
     void OpenCyclePanel(int index);
 
+    // ---- The editor as tool windows see it (platform/programeditor.h) ---------
+    QObject* editorObject() override { return this; }
+    QWidget* editorWindow() override { return this; }
+    QString fileName() const override { return FileName; }
+    QString numberFormat() const override { return NumberFormat; }
+    bool isModified() const override;
+    void setModified(bool modified) override;
+    int commandLineTag() const override { return Tag; }
+    bool textBeingSet() const override { return TextBeingSet; }
+    void setTextBeingSet(bool on) override { TextBeingSet = on; }
+    korv::NumericFieldState& numericFieldState() override { return FieldState; }
+    bool cyclePanelOpen() const override { return CyclePanelOpen; }
+    void setCyclePanelOpen(bool open) override { CyclePanelOpen = open; }
+    void setMenuItemEnabled(const QString& name, bool enabled) override;
+    bool menuItemEnabled(const QString& name) const override;
+    void activate() override;
+
     // ---- Numeric-field validator state --------------------------------------
-    QString LastValidText;
-    bool NumEditBusy = false;
-    QString CalcResult;
+    korv::NumericFieldState FieldState;
 
     // ---- Numeric fields and start point (NumEdit.cpp) -------------------------
     // This window as the state holder of numeric fields: field is checked after a
@@ -172,7 +188,7 @@ public:
     // The start point before the caret: X and Y as written (empty when not found)
     // and the distance mode "90" or "91".
     void GetStartPoint(QString& x, QString& mode, QString& y) const;
-    korv::StartPoint startPoint() const;
+    korv::StartPoint startPoint() const override;
 
     // ---- Speed keys ----------------------------------------------------------
     QString MacroSection;
@@ -219,6 +235,7 @@ public slots:
     void Calculator1Click();
     void FeedSpeedCalc1Click();
     void Engraving1Click();
+    void Contour1Click();
     void TraceClick();
     void RemoveEmptyLines1Click();
     void ColorViewClick();

@@ -3,7 +3,9 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/registry.h"
+#include "frame/CalcBridge.h"
 #include "frame/CodeHlp.h"
+#include "frame/Error.h"
 #include "frame/Edit.h"
 #include "frame/RecentMenu.h"
 #include "platform/colors.h"
@@ -133,6 +135,7 @@ const ToolDef kToolBar[] = {
 
 TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     FrameForm = this;
+    korv::setToolHost(this);
     setObjectName("FrameForm");
     setWindowTitle(QStringLiteral("Quillmark"));
     korv::registerCursors();
@@ -165,6 +168,8 @@ TFrameForm::~TFrameForm() {
     disconnect(m_mdi, nullptr, this, nullptr);
     if (FrameForm == this)
         FrameForm = nullptr;
+    if (&korv::toolHost() == this)
+        korv::setToolHost(nullptr);
 }
 
 QString TFrameForm::registryPath() const {
@@ -173,7 +178,7 @@ QString TFrameForm::registryPath() const {
 
 void TFrameForm::FormCreate() {
     Settings.FirstActivationDone = false;
-    Settings.NumEditBusy = false;
+    FieldState.busy = false;
     m_registry = std::make_unique<korv::Registry>();
     m_registry->OpenKey(korv::Registry::kSetUpKey, true);
     setAcceptDrops(true);
@@ -685,4 +690,37 @@ void TFrameForm::closeEvent(QCloseEvent* e) {
     if (GcodeHelpForm)
         GcodeHelpForm->close();
     e->accept();
+}
+
+// ---- The main window as tool windows see it -------------------------------------
+
+korv::ProgramEditor* TFrameForm::activeEditor() {
+    return ActiveEditor();
+}
+
+korv::ProgramEditor* TFrameForm::lastCreatedEditor() {
+    return EditForm.data();
+}
+
+korv::ProgramEditor* TFrameForm::newEditor(const QString& text, bool modified) {
+    TEditForm* ed = createEditor();
+    ed->setProgramText(text);
+    ed->setCaretPos(0);
+    ed->setModified(modified);
+    return ed;
+}
+
+void TFrameForm::showErrorReport(const QString& message, const QString& lineText, int lineIndex) {
+    if (lineText.isEmpty())
+        korv::showErrorReport(message);
+    else
+        korv::showErrorReport(message, lineText, lineIndex);
+}
+
+void TFrameForm::showHelp(int context) {
+    korv::showHelp(context);
+}
+
+std::optional<QString> TFrameForm::runFieldCalculator(QWidget* parent) {
+    return korv::runFieldCalculator(parent);
 }

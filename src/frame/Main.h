@@ -5,6 +5,8 @@
 // keeps the recent-files menu and opens the tool windows that belong to no single
 // program. Most buttons forward to the same command of the active editor window.
 #include "core/settings.h"
+#include "platform/programeditor.h"
+#include "platform/toolhost.h"
 
 #include <QFont>
 #include <QHash>
@@ -26,7 +28,7 @@ class Registry;
 class TEditForm;
 class TGcodeHelpForm;
 
-class TFrameForm : public QMainWindow {
+class TFrameForm : public QMainWindow, public korv::ToolHost {
     Q_OBJECT
 public:
     explicit TFrameForm(QWidget* parent = nullptr);
@@ -34,6 +36,8 @@ public:
 
     // The settings store (read at creation, written at close).
     korv::AppSettings Settings;
+    // The validator state of the Options dialog's numeric fields.
+    korv::NumericFieldState FieldState;
     // The editor font built from the settings (the library default when the
     // settings did not build one, or built one without a name or size).
     QFont EditorFontObject;
@@ -96,6 +100,18 @@ public:
 
     // Settings were loaded from / are saved to this store file.
     QString registryPath() const;
+
+    // ---- The main window as tool windows see it (platform/toolhost.h) --------
+    korv::AppSettings& settings() override { return Settings; }
+    QWidget* mainWindow() override { return this; }
+    korv::ProgramEditor* activeEditor() override;
+    korv::ProgramEditor* lastCreatedEditor() override;
+    korv::ProgramEditor* newEditor(const QString& text, bool modified) override;
+    void setMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
+    void updateCycleButtons() override { UpdateCycleButtons(); }
+    void showErrorReport(const QString& message, const QString& lineText, int lineIndex) override;
+    void showHelp(int context) override;
+    std::optional<QString> runFieldCalculator(QWidget* parent) override;
 
     // Writes the settings and "Macros.Ini" (what the close does). Failures are
     // reported once; returns false when the settings could not be written.

@@ -1,5 +1,6 @@
 // Numeric edit fields and the start point of an editor window.
 #include "frame/NumEdit.h"
+#include "platform/numericfield.h"
 
 #include "core/numfield.h"
 #include "frame/CalcBridge.h"
@@ -13,75 +14,20 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-namespace {
-
-// Each field keeps its own last accepted text, as a property of the field.
-const char* const kLastTextProperty = "korvNumericLastText";
-
-void rememberText(QLineEdit* field, const QString& text) {
-    field->setProperty(kLastTextProperty, text);
-}
-
-// Clears the busy flag however the check ends (the calculator may throw).
-struct BusyGuard {
-    bool& flag;
-    explicit BusyGuard(bool& f) : flag(f) { flag = true; }
-    ~BusyGuard() { flag = false; }
-};
-
-void recordCurrentText(QLineEdit* field) {
-    const QString t = field->text();
-    rememberText(field, korv::isNumericFieldText(t) ? t : QString());
-}
-
-}  // namespace
-
 namespace korv {
-
-QString numericFieldLastText(const QLineEdit* field) {
-    return field ? field->property(kLastTextProperty).toString() : QString();
-}
 
 void attachNumericField(QLineEdit* field, TEditForm* holder) {
     if (!field || !holder)
         return;
-    recordCurrentText(field);
-    QObject::connect(field, &QLineEdit::textChanged, holder, &TEditForm::Edit1Change, Qt::UniqueConnection);
+    QPointer<TEditForm> h = holder;
+    attachNumericField(field, [h]() -> NumericFieldState* { return h ? &h->FieldState : nullptr; });
 }
 
 void attachNumericField(QLineEdit* field, TFrameForm* holder) {
     if (!field || !holder)
         return;
-    recordCurrentText(field);
-    QObject::connect(field, &QLineEdit::textChanged, holder, &TFrameForm::NumericEditChange,
-                     Qt::UniqueConnection);
-}
-
-void validateNumericField(QLineEdit* field, bool& busy, QString& calcResult, QString& lastValid,
-                          const FieldCalculator& calculator) {
-    if (busy || !field)
-        return;
-    BusyGuard guard(busy);
-    QPointer<QLineEdit> f = field;
-    const QString previous = numericFieldLastText(field);
-    if (field->text() == QLatin1String("=")) {
-        calcResult.clear();
-        const std::optional<QString> result =
-            calculator ? calculator(field->window()) : runFieldCalculator(field->window());
-        if (!f)
-            return;
-        // Leaving the calculator without a result puts the field's text back.
-        calcResult = result.value_or(previous);
-        f->setText(calcResult);
-    }
-    const NumericFieldCheck r = checkNumericField(f->text(), f->cursorPosition(), previous);
-    if (r.accepted) {
-        rememberText(f, r.text);
-        lastValid = r.text;
-        return;
-    }
-    f->setText(r.text);
-    f->setCursorPosition(r.caret);
+    QPointer<TFrameForm> h = holder;
+    attachNumericField(field, [h]() -> NumericFieldState* { return h ? &h->FieldState : nullptr; });
 }
 
 }  // namespace korv
@@ -91,12 +37,11 @@ void TEditForm::Edit1Change() {
 }
 
 void TEditForm::NumericFieldChanged(QLineEdit* field) {
-    korv::validateNumericField(field, NumEditBusy, CalcResult, LastValidText);
+    korv::validateNumericField(field, FieldState, korv::runFieldCalculator);
 }
 
 void TFrameForm::NumericEditChange() {
-    korv::validateNumericField(qobject_cast<QLineEdit*>(sender()), Settings.NumEditBusy, Settings.CalcResult,
-                               Settings.LastValidText);
+    korv::validateNumericField(qobject_cast<QLineEdit*>(sender()), FieldState, korv::runFieldCalculator);
 }
 
 korv::StartPoint TEditForm::startPoint() const {

@@ -12,6 +12,8 @@
 //     ui->Edit1->setText(value);
 //
 // A field attached after it was filled takes its current text as accepted.
+#include "platform/numericfield.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -25,18 +27,5 @@ namespace korv {
 
 void attachNumericField(QLineEdit* field, TEditForm* holder);
 void attachNumericField(QLineEdit* field, TFrameForm* holder);
-
-// The field's last accepted text (what a rejected change puts back).
-QString numericFieldLastText(const QLineEdit* field);
-
-// The check itself, on the state of a holder: busy (ignores the nested change
-// events raised while the check sets the text), calcResult (the calculator's
-// result handed back) and lastValid (the last text accepted in any field of the
-// holder; informational, the fields restore their own texts).
-// The calculator run for "=": the result text, or nothing (the field's text comes
-// back). The default is korv::runFieldCalculator.
-using FieldCalculator = std::function<std::optional<QString>(QWidget* parent)>;
-void validateNumericField(QLineEdit* field, bool& busy, QString& calcResult, QString& lastValid,
-                          const FieldCalculator& calculator = {});
 
 }  // namespace korv

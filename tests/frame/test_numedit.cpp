@@ -48,7 +48,7 @@ TEST_F(NumEditTest, RejectedKeyLeavesTextAndCaret) {
     QTest::keyClick(a, Qt::Key_Home);
     QTest::keyClicks(a, "-");
     EXPECT_EQ(a->text(), "-3.12");
-    EXPECT_FALSE(editor->NumEditBusy);
+    EXPECT_FALSE(editor->FieldState.busy);
 }
 
 TEST_F(NumEditTest, EachFieldRestoresItsOwnText) {
@@ -74,8 +74,9 @@ TEST_F(NumEditTest, FieldFilledBeforeAttachKeepsItsText) {
 }
 
 TEST_F(NumEditTest, EqualsSignRunsTheCalculator) {
-    bool busy = false;
-    QString calcResult, lastValid;
+    korv::NumericFieldState state;
+    bool& busy = state.busy;
+    QString& calcResult = state.calcResult;
     QLineEdit f(&panel);
     korv::FieldCalculator calc;
     QWidget* parentSeen = nullptr;
@@ -86,9 +87,9 @@ TEST_F(NumEditTest, EqualsSignRunsTheCalculator) {
             return answer;
         };
         f.setText("=");
-        korv::validateNumericField(&f, busy, calcResult, lastValid, calc);
+        korv::validateNumericField(&f, state, calc);
     };
-    QObject::connect(&f, &QLineEdit::textChanged, [&] { korv::validateNumericField(&f, busy, calcResult, lastValid, calc); });
+    QObject::connect(&f, &QLineEdit::textChanged, [&] { korv::validateNumericField(&f, state, calc); });
 
     f.setText("1.5");
     run(QString("6"));
@@ -105,7 +106,7 @@ TEST_F(NumEditTest, EqualsSignRunsTheCalculator) {
     f.blockSignals(true);
     f.setText("=");
     f.blockSignals(false);
-    EXPECT_THROW(korv::validateNumericField(&f, busy, calcResult, lastValid, calc), korv::MathError);
+    EXPECT_THROW(korv::validateNumericField(&f, state, calc), korv::MathError);
     EXPECT_FALSE(busy) << "a failing calculator does not leave the holder's fields dead";
 }
 

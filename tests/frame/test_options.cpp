@@ -215,7 +215,7 @@ TEST_F(OptionsTest, EqualsSignPutsTheCalculatorResultIntoTheOptionsField) {
     EXPECT_EQ(shown, "6.000");
     EXPECT_EQ(frame->Settings.RapidFeed, "6.000");
     EXPECT_EQ(frame->Settings.RadError, "0.5");
-    EXPECT_FALSE(frame->Settings.NumEditBusy);
+    EXPECT_FALSE(frame->FieldState.busy);
 }
 
 TEST_F(OptionsTest, NewFontGoesToNewEditorsOnly) {

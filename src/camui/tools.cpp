@@ -1,0 +1,7 @@
+#include "camui/tools.h"
+
+namespace korv {
+
+void registerCamTools() {}
+
+}  // namespace korv

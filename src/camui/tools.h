@@ -1,0 +1,8 @@
+#pragma once
+// The tool windows of this library in the opener table (platform/toolhost.h).
+
+namespace korv {
+
+void registerCamTools();
+
+}  // namespace korv

@@ -1,0 +1,7 @@
+#include "commui/tools.h"
+
+namespace korv {
+
+void registerCommTools() {}
+
+}  // namespace korv

@@ -1,0 +1,7 @@
+#include "pointsui/tools.h"
+
+namespace korv {
+
+void registerPointsTools() {}
+
+}  // namespace korv

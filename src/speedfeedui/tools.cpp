@@ -1,0 +1,7 @@
+#include "speedfeedui/tools.h"
+
+namespace korv {
+
+void registerSpeedFeedTools() {}
+
+}  // namespace korv
