@@ -91,33 +91,6 @@ QRect PanelLayout::field(int k) const {
     return QRect(l.left() + 20, l.top(), 80, 25);
 }
 
-// ---- Precision helpers ------------------------------------------------------
-
-Extended cosE(Extended a) {
-    return std::cos(static_cast<Extended>(static_cast<double>(checked(a))));
-}
-Extended sinE(Extended a) {
-    return std::sin(static_cast<Extended>(static_cast<double>(checked(a))));
-}
-Extended sqrtE(Extended a) {
-    return fsqrt(static_cast<Extended>(static_cast<double>(checked(a))));
-}
-Extended fabsE(Extended a) {
-    return std::fabs(static_cast<Extended>(static_cast<double>(checked(a))));
-}
-
-float radians(Extended degrees) {
-    return toSingle(checked((2.0L * static_cast<Extended>(kPi)) * degrees * kOneOver360));
-}
-
-std::int32_t truncCount(float v) {
-    const Extended t = std::trunc(static_cast<Extended>(v));
-    if (std::isnan(t) || t > std::numeric_limits<std::int32_t>::max() ||
-        t < std::numeric_limits<std::int32_t>::min())
-        throw MathError(kInvalidOp);
-    return static_cast<std::int32_t>(t);
-}
-
 // ---- Start point ------------------------------------------------------------
 
 QString scanZText(const QString& text, int caret) {
@@ -137,19 +110,6 @@ QString scanZText(const QString& text, int caret) {
         --p;
     }
     return z;
-}
-
-// ---- Lines ------------------------------------------------------------------
-
-LineText& LineText::code(const char* literal) {
-    m_text += QLatin1String(literal);
-    return *this;
-}
-
-LineText& LineText::word(char letter, Extended value) {
-    m_text += QLatin1Char(letter);
-    m_text += FormatFloat(m_pattern, checked(value));
-    return *this;
 }
 
 // ---- One run ----------------------------------------------------------------

@@ -36,6 +36,8 @@
 // Tests build a `CycleRun` with field texts, start texts and a pattern, call
 // `runCycle`, and compare `CycleResult::lines` line for line.
 #include "core/fpu.h"
+#include "core/linetext.h"
+#include "core/precision.h"
 
 #include <QRect>
 #include <QString>
@@ -48,12 +50,11 @@ namespace korv::cycles {
 
 // ---- Constants --------------------------------------------------------------
 
-// The cycles' pi: the single-precision number nearest to pi (3.14159274101257...).
-inline constexpr float kPi = 3.14159265358979323846f;
-// 1/360 in extended precision, for degrees into radians.
-inline constexpr Extended kOneOver360 = 1.0L / 360.0L;
-// 0.01 in extended precision (percent fields).
-inline constexpr Extended kPercent = 0.01L;
+// The precision and angle helpers and the line writer live in core (precision.h,
+// linetext.h); the cycles use them under their plain names.
+using korv::kOneOver360;
+using korv::kPercent;
+using korv::kPi;
 // No run writes more lines than this: a cycle that would is refused before writing.
 inline constexpr int kMaxCycleLines = 100000;
 
@@ -120,17 +121,14 @@ public:
     using KorvError::KorvError;
 };
 
-// ---- Precision helpers ------------------------------------------------------
+// ---- Precision helpers (core/precision.h) ---------------------------------
 
-// cos, sin, sqrt, fabs: argument rounded to double, extended result.
-Extended cosE(Extended a);
-Extended sinE(Extended a);
-Extended sqrtE(Extended a);  // "Invalid floating point operation" below 0
-Extended fabsE(Extended a);
-// Degrees into radians: (2 * pi) * degrees * (1/360), stored single.
-float radians(Extended degrees);
-// A count: the single value truncated toward zero into 32 bits.
-std::int32_t truncCount(float v);
+using korv::cosE;
+using korv::fabsE;
+using korv::radians;
+using korv::sinE;
+using korv::sqrtE;
+using korv::truncCount;
 
 // ---- Start point ------------------------------------------------------------
 
@@ -151,18 +149,7 @@ QString scanZText(const QString& text, int caret);
 
 class CycleRun;
 
-// One line under construction: `code` appends a literal, `word` a letter and value.
-class LineText {
-public:
-    explicit LineText(const QString& pattern) : m_pattern(pattern) {}
-    LineText& code(const char* literal);
-    LineText& word(char letter, Extended value);
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_pattern;
-    QString m_text;
-};
+using korv::LineText;
 
 class CycleRun {
 public:
