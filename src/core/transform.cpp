@@ -264,7 +264,11 @@ void ProgramTransform::RunReverse(QStringList& lines, float startX, float startY
         ReversePoint* rec = nullptr;
         auto wanted = [](char16_t c) { return c == u'X' || c == u'Y'; };
         scanWords(line, kProgramRules, wanted, [&](const WordSpan& w) {
+            // A word without a value, or with 9999, is no position: it stays as
+            // it is, as in every other mode.
             const float v = wordSingle(line, w);
+            if (v == NotGivenValue)
+                return;
             if (!rec) {
                 m_points.push_back(ReversePoint{currentX, currentY, static_cast<int>(i), NotGivenValue, 0,
                                                 NotGivenValue, 0});
