@@ -181,6 +181,8 @@ void TFrameForm::FormCreate() {
     FieldState.busy = false;
     m_registry = std::make_unique<korv::Registry>();
     m_registry->OpenKey(korv::Registry::kSetUpKey, true);
+    if (!m_registry->problem().isEmpty())
+        korv::showMessage(this, m_registry->problem(), QStringLiteral("Quillmark"), QMessageBox::Warning);
     setAcceptDrops(true);
     Settings.CommPortHandle = 0;
     korv::loadSettings(*m_registry, Settings);
@@ -659,8 +661,10 @@ void TFrameForm::FormActivate() {
 }
 
 bool TFrameForm::saveAllSettings() {
-    bool ok = true;
-    try {
+    // A damaged store that could not be kept aside is left as it is (the user was
+    // told at the start).
+    bool ok = m_registry->problem().isEmpty();
+    if (ok) try {
         korv::saveSettings(*m_registry, Settings);
         m_registry->CloseKey();
     } catch (const std::exception& e) {
@@ -668,7 +672,10 @@ bool TFrameForm::saveAllSettings() {
         ok = false;
         korv::showMessage(this,
                           korv::messageOf(e) + QStringLiteral("\n\nThe settings could not be saved to ") +
-                              m_registry->filePath() + QStringLiteral("."),
+                              m_registry->filePath() +
+                              (m_registry->saveError().isEmpty() ? QStringLiteral(".")
+                                                                 : QStringLiteral(": ") + m_registry->saveError() +
+                                                                       QStringLiteral(".")),
                           QStringLiteral("Quillmark"), QMessageBox::Warning);
     }
     if (Settings.MacroModified)

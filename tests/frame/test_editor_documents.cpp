@@ -3,6 +3,7 @@
 #include "frame/Edit.h"
 #include "frame/Main.h"
 #include "support/fakedialogs.h"
+#include "support/fulldisk.h"
 #include "support/qtprint.h"
 #include "support/testenv.h"
 
@@ -157,6 +158,38 @@ TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
     frame->New1Click();
     EXPECT_TRUE(closeEditor(frame->ActiveEditor()));
     EXPECT_EQ(dialogs.messages.size(), 0);
+}
+
+// A 20,000-byte program cut to 5,000 bytes and saved on a full disk: the error
+// carries the system's reason, the file keeps the old program, the window stays
+// modified and a later save on free space writes the new text.
+TEST_F(EditorDocTest, SaveOnAFullDiskKeepsTheOldProgramAndTheWindowModified) {
+    korv::test::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.why());
+    QByteArray old;
+    for (int i = 0; old.size() < 20000; ++i)
+        old += "N" + QByteArray::number(i) + " G1 X10.5 Y-3.25\r\n";
+    old.truncate(20000);
+    disk.put("part.prg", old);
+    disk.fill();
+    TEditForm* ed = open(disk.path("part.prg"));
+    const QByteArray cut = old.left(old.lastIndexOf("\r\n", 5000) + 2);
+    ed->setProgramText(QString::fromLatin1(cut));
+    ASSERT_TRUE(ed->Editor->document()->isModified());
+    try {
+        ed->Save1Click();
+        ADD_FAILURE() << "the save on a full disk succeeded";
+    } catch (const korv::FileError& e) {
+        EXPECT_EQ(e.message(), "Cannot create file \"" + disk.path("part.prg") + "\". No space left on device");
+    }
+    EXPECT_EQ(env.readFile(disk.path("part.prg")), old);
+    EXPECT_TRUE(ed->Editor->document()->isModified());
+    EXPECT_TRUE(frame->button("FileSave")->isEnabled());
+    QFile::remove(disk.path("filler"));
+    ed->Save1Click();
+    EXPECT_EQ(env.readFile(disk.path("part.prg")), cut);
+    EXPECT_FALSE(ed->Editor->document()->isModified());
 }
 
 TEST_F(EditorDocTest, RecentItemsOpenThePathTheyShow) {

@@ -4,6 +4,7 @@
 #include "frame/Main.h"
 #include "platform/errorhandler.h"
 #include "support/fakedialogs.h"
+#include "support/fulldisk.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -141,6 +142,44 @@ TEST_F(MainWindowTest, AFailingSettingsWriteIsReportedOnceAndTheProgramStillClos
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Failed to set data for 'RecentHistory'"));
     EXPECT_EQ(env.readFile(env.dir() + "/mach/Macros.Ini"), "[DefaultF2]\r\nG1\r\n");
+}
+
+// Closing on a full disk: the settings store and the speed keys keep their old
+// files, and each failure is reported with the system's reason.
+TEST_F(MainWindowTest, ClosingOnAFullDiskKeepsTheStoreAndTheSpeedKeys) {
+    QDir(env.dir()).mkpath("mach");
+    const QString macros = env.writeFile("mach/Macros.Ini", "[DefaultF2]\r\nG0\r\n");
+    start();
+    frame->Settings.MachINIDir = env.dir() + "/mach";
+    closeFrame();
+    const QByteArray store = env.readFile(env.registryFile());
+    ASSERT_FALSE(store.isEmpty());
+
+    start();
+    frame->Settings.MacroTXT = "[DefaultF2]\r\nG1\r\n";
+    frame->Settings.MacroModified = true;
+    {
+        korv::test::FailingWrites full(0);
+        closeFrame();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[0].text.endsWith(env.registryFile() + ": No space left on device."))
+        << qPrintable(dialogs.messages[0].text);
+    EXPECT_EQ(dialogs.messages[1].text, "Cannot write file " + macros + ". No space left on device.");
+    EXPECT_EQ(env.readFile(env.registryFile()), store);
+    EXPECT_EQ(env.readFile(macros), "[DefaultF2]\r\nG0\r\n");
+}
+
+// A damaged store that cannot be kept aside is named at the start and left as it is.
+TEST_F(MainWindowTest, ADamagedStoreThatCannotBeKeptAsideIsNotOverwritten) {
+    env.writeFile("registry.json", "{ \"SOFTWARE\\Korvane\\SetUp\": [");
+    QDir(env.dir()).mkpath("registry.json.damaged");
+    start();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("could not be kept aside")) << qPrintable(dialogs.messages[0].text);
+    closeFrame();
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(env.readFile(env.registryFile()), "{ \"SOFTWARE\\Korvane\\SetUp\": [");
 }
 
 TEST_F(MainWindowTest, DroppedProgramsOpenInDropOrderAndExecutablesAreSkipped) {
