@@ -127,7 +127,7 @@ TEST_F(TraceWindowTest, ShowRunsViewAllAndFastTraceDisablesTheStepOptions) {
 TEST_F(TraceWindowTest, FastTraceDrawsShowsAndComesBack) {
     open({"G1 X10 Y5 F100", "G0 X0 Y0", "M30"});
     const QColor lime = korv::gridColor(10);
-    EXPECT_EQ(pixels(lime), 0 + pixels(lime));  // the tripod only, so far
+    const QImage axesOnly = trace->image();  // the tripod only, so far
     const int before = pixels(lime);
     click(trace->StartTrace);
     EXPECT_EQ(trace->Engine.DisplayList.count(), 2);
@@ -144,10 +144,10 @@ TEST_F(TraceWindowTest, FastTraceDrawsShowsAndComesBack) {
     trace->FormPaint();
     EXPECT_EQ(trace->image(), drawn);
 
-    // Reset empties the list but leaves the drawing until the next Start.
+    // Reset empties the list and the picture at once: the tripod stays.
     click(trace->ReSetProgram);
     EXPECT_EQ(trace->Engine.DisplayList.count(), 0);
-    EXPECT_EQ(trace->image(), drawn);
+    EXPECT_EQ(trace->image(), axesOnly);
     EXPECT_TRUE(trace->ReSetProgram->isChecked());
 }
 
@@ -442,6 +442,33 @@ TEST_F(TraceWindowTest, EditorTraceCommandAndCommandLineTrace) {
     EXPECT_EQ(frame->Settings.TraceLeft, 7);  // a command-line trace keeps no rectangle
 }
 
+// A command-line trace is fitted when shown and maximised afterwards: it fits again
+// at its final size. A trace the user opened keeps its view when resized.
+TEST_F(TraceWindowTest, CommandLineTraceFitsAgainAtItsFinalSize) {
+    for (bool commandLine : {true, false}) {
+        SCOPED_TRACE(commandLine ? "command line" : "editor");
+        trace = new TTrace1;
+        if (commandLine)
+            trace->Tag = TTrace1::emTraceAndQuit;
+        trace->setProgram({"G0 X0 Y0", "G1 X20 Y150 F100", "X0"});
+        trace->resize(500, 300);
+        trace->show();
+        QTest::qWait(1);
+        const QStringList first = frame->Settings.ViewIni;
+        trace->resize(1000, 700);
+        QTest::qWait(1);
+        const QStringList afterResize = frame->Settings.ViewIni;
+        trace->ViewAllBtnClick();
+        if (commandLine) {
+            EXPECT_NE(afterResize, first);
+            EXPECT_EQ(afterResize, frame->Settings.ViewIni);  // what All gives at this size
+        } else {
+            EXPECT_EQ(afterResize, first);
+        }
+        delete trace.data();
+    }
+}
+
 TEST_F(TraceWindowTest, CommandLineTraceRunsEachFileThenCloses) {
     const QString a = env.writeFile("a.prg", "G1 X1 F100\r\n");
     const QString b = env.writeFile("b.prg", "G1 X2 F100\r\nX3\r\n");
@@ -483,6 +510,26 @@ TEST_F(TraceWindowTest, CommandLineTraceThatFailsWaitsForItsReport) {
     QTest::mouseClick(ErrorForm->BitBtn1, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frame->isVisible());
+    TFrameForm::ExitStatus = 0;
+}
+
+// An impossible arc is reported in a box, not an Error Report: the run still ends
+// as failed once the box is closed.
+TEST_F(TraceWindowTest, CommandLineTraceEndingOnAnImpossibleArcEndsAsFailed) {
+    const QString a = env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X10 Y0 R3 F100\r\n");
+    dialogs.onModal = [&](QDialog* d) {
+        auto* t = qobject_cast<TTrace1*>(d);
+        t->show();
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(t, &activate);
+        return 0;
+    };
+    frame->CommandLine = QStringList{"/T", a};
+    frame->ProcessCommandLine();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "Trace");
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(TFrameForm::ExitStatus, 1);
     TFrameForm::ExitStatus = 0;
 }
 
