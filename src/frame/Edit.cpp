@@ -487,6 +487,10 @@ bool TEditForm::FormCloseQuery() {
         return false;
     if (!Editor->document()->isModified() || !hasLines())
         return true;
+    // The question is about this window: it comes to the front first.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized())
+        sub->showNormal();
+    activate();
     const auto answer =
         korv::ask(this, QStringLiteral("Save changes to %1?").arg(FileName), QStringLiteral("Confirmation"),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -138,6 +138,33 @@ TEST_F(EditorDocTest, SaveQuestionOnClose) {
     EXPECT_FALSE(frame->button("FileSave")->isVisible());
 }
 
+// Closing the program with several changed windows: each question is asked with
+// its own window in front and active, even one that was minimised.
+TEST_F(EditorDocTest, EachSaveQuestionOnExitHasItsWindowInFront) {
+    QList<TEditForm*> changed;
+    for (const char* text : {"G0 X1", "G1 X2"}) {
+        frame->New1Click();
+        changed << frame->ActiveEditor();
+        changed.last()->insertAtCaret(text);
+    }
+    frame->New1Click();  // unchanged, in front at the start
+    qobject_cast<QMdiSubWindow*>(changed[0]->parentWidget())->showMinimized();
+    QList<TEditForm*> inFront;
+    dialogs.onMessage = [&](const korv::test::ShownMessage& m) {
+        EXPECT_EQ(m.text, "Save changes to Untitled?");
+        TEditForm* active = frame->ActiveEditor();
+        inFront << active;
+        auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget());
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), sub);
+    };
+    dialogs.messageAnswers << QMessageBox::No << QMessageBox::No;
+    EXPECT_TRUE(frame->close());
+    dialogs.onMessage = nullptr;
+    ASSERT_EQ(inFront.size(), 2);
+    EXPECT_TRUE(inFront.contains(changed[0]) && inFront.contains(changed[1]));
+}
+
 TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
     frame->New1Click();
     TEditForm* ed = frame->ActiveEditor();
