@@ -94,6 +94,33 @@ TEST_F(MainWindowTest, StartsWithTheDesignStateOnAnEmptyStore) {
     EXPECT_EQ(reg.ReadString("EditorFont"), "");
 }
 
+// Every button of both bars shows a picture that stays sharp at twice the size (a
+// drawing, not a small bitmap with a text), keeps its tooltip, and no two cycle
+// buttons look alike.
+TEST_F(MainWindowTest, EveryToolBarButtonHasASharpPicture) {
+    start();
+    QList<QImage> cyclePictures;
+    for (QToolBar* bar : {frame->SpeedBar(), frame->ToolBar1()}) {
+        ASSERT_EQ(bar->iconSize(), QSize(24, 24));
+        for (QAction* a : bar->actions()) {
+            SCOPED_TRACE(a->objectName().toStdString());
+            const QIcon icon = a->icon();
+            ASSERT_FALSE(icon.isNull());
+            EXPECT_FALSE(a->toolTip().isEmpty());
+            const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0);
+            EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(24, 24));
+            EXPECT_EQ(sharp.size(), QSize(48, 48));
+            if (bar == frame->ToolBar1())
+                cyclePictures << icon.pixmap(QSize(24, 24)).toImage();
+        }
+    }
+    ASSERT_EQ(cyclePictures.size(), 24);
+    for (int i = 0; i < cyclePictures.size(); ++i)
+        for (int j = i + 1; j < cyclePictures.size(); ++j)
+            EXPECT_NE(cyclePictures[i], cyclePictures[j]) << i << " and " << j;
+    closeFrame();
+}
+
 TEST_F(MainWindowTest, SecondRunAfterFirstRunKeepsTheDefaultFont) {
     start();
     const QFont defaultFont = frame->EditorFontObject;
