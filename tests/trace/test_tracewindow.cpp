@@ -74,6 +74,18 @@ struct TraceWindowTest : ::testing::Test {
         return n;
     }
     TErrorForm* report() const { return ErrorForm.data(); }
+    // "/T file": the Trace is shown and activated, which starts it (and it may fail).
+    void traceFromCommandLine(const QString& file) {
+        dialogs.onModal = [](QDialog* d) {
+            auto* t = qobject_cast<TTrace1*>(d);
+            t->show();
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(t, &activate);
+            return 0;
+        };
+        frame->CommandLine = QStringList{"/T", file};
+        frame->ProcessCommandLine();
+    }
 };
 
 }  // namespace
@@ -492,16 +504,7 @@ TEST_F(TraceWindowTest, CommandLineTraceRunsEachFileThenCloses) {
 // A command-line trace that fails keeps the program open until its Error Report is
 // read, and the run ends as failed.
 TEST_F(TraceWindowTest, CommandLineTraceThatFailsWaitsForItsReport) {
-    const QString a = env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X0 Y0 I0 J0\r\nM30\r\n");
-    dialogs.onModal = [&](QDialog* d) {
-        auto* t = qobject_cast<TTrace1*>(d);
-        t->show();
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(t, &activate);  // starts, and fails on the arc
-        return 0;
-    };
-    frame->CommandLine = QStringList{"/T", a};
-    frame->ProcessCommandLine();
+    traceFromCommandLine(env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X0 Y0 I0 J0\r\nM30\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(ErrorForm);
     EXPECT_TRUE(ErrorForm->isVisible());
@@ -516,16 +519,7 @@ TEST_F(TraceWindowTest, CommandLineTraceThatFailsWaitsForItsReport) {
 // An impossible arc is reported in a box, not an Error Report: the run still ends
 // as failed once the box is closed.
 TEST_F(TraceWindowTest, CommandLineTraceEndingOnAnImpossibleArcEndsAsFailed) {
-    const QString a = env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X10 Y0 R3 F100\r\n");
-    dialogs.onModal = [&](QDialog* d) {
-        auto* t = qobject_cast<TTrace1*>(d);
-        t->show();
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(t, &activate);
-        return 0;
-    };
-    frame->CommandLine = QStringList{"/T", a};
-    frame->ProcessCommandLine();
+    traceFromCommandLine(env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X10 Y0 R3 F100\r\n"));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].title, "Trace");
     EXPECT_FALSE(frame->isVisible());
