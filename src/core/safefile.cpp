@@ -153,6 +153,9 @@ bool writeFileSafely(const QString& path, const QByteArray& bytes, QString* reas
     const bool existed = ::stat(target.constData(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode))
         return fail(reason, EISDIR);
+    // A file the user may not write stays so: the rename must not get round that.
+    if (existed && ::access(target.constData(), W_OK) != 0)
+        return fail(reason, errno);
     const mode_t mode = existed ? (st.st_mode & 07777) : newFileMode();
 
     QByteArray temp = QFile::encodeName(dir + QStringLiteral("/.") + QFileInfo(targetPath).fileName()) + ".XXXXXX";

@@ -11,7 +11,8 @@
 //  - Normally into a new temporary file beside the target; every write, the fsync
 //    and the close are checked, and only then is the temporary renamed over the
 //    target. The old file is untouched until that rename. The target's permissions
-//    are kept; a symbolic link is followed and stays a link.
+//    are kept (a file the user may not write is refused); a symbolic link is
+//    followed and stays a link.
 //  - When no temporary file can be made in the folder (a folder the user may not
 //    create files in, no free inodes), the file is written in place: first the free
 //    space is checked and a text that will not fit is refused before the file is
