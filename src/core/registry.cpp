@@ -36,8 +36,11 @@ static void copyMissing(const QString& from, const QString& to) {
         const QString target = to + '/' + fi.fileName();
         if (fi.isDir())
             copyMissing(fi.absoluteFilePath(), target);
-        else if (!QFileInfo::exists(target))
-            QFile::copy(fi.absoluteFilePath(), target);
+        else if (!QFileInfo::exists(target)) {
+            QFile f(fi.absoluteFilePath());
+            if (f.open(QIODevice::ReadOnly))
+                writeFileSafely(target, f.readAll());  // a failed copy leaves no half file
+        }
     }
 }
 
