@@ -148,7 +148,10 @@ TEST_F(EditorDocTest, EachSaveQuestionOnExitHasItsWindowInFront) {
         changed.last()->insertAtCaret(text);
     }
     frame->New1Click();  // unchanged, in front at the start
+    TEditForm* unchanged = frame->ActiveEditor();
     qobject_cast<QMdiSubWindow*>(changed[0]->parentWidget())->showMinimized();
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(unchanged->parentWidget()));
+    ASSERT_EQ(frame->ActiveEditor(), unchanged);
     QList<TEditForm*> inFront;
     dialogs.onMessage = [&](const korv::test::ShownMessage& m) {
         EXPECT_EQ(m.text, "Save changes to Untitled?");
