@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -130,9 +131,17 @@ int main(int argc, char** argv) {
         }
         lines = split.size();
     });
+    // The same without keeping the lines: reading and finding every line end.
+    const double scan = bestOf(5, [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray b = f.readAll();
+        lines = static_cast<size_t>(b.count('\n'));
+    });
     korv::DxfDrawing d;
     const double read = bestOf(5, [&] { d = korv::readDxfFile(path); });
     std::printf("floor (read bytes, split %zu lines): %8.1f ms\n", lines, floor * 1e3);
+    std::printf("read bytes and count line ends only:  %8.1f ms\n", scan * 1e3);
     std::printf("read with the DXF reader:           %8.1f ms  = %.2f x floor (goal <= 3)\n", read * 1e3,
                 read / floor);
     std::printf("records: %zu, layers: %lld\n", d.Entities.size(), static_cast<long long>(d.Layers.size()));

@@ -22,23 +22,27 @@ void DxfDrawing::buildLayers() {
     }
 }
 
-void DxfDrawing::mirrorX() {
-    for (EntityProperty& e : Entities) {
+namespace {
+
+// Negates one coordinate of every entity (x when mirroring about the Y axis);
+// arcs run the other way round.
+void mirror(std::vector<EntityProperty>& entities, bool xValues) {
+    for (EntityProperty& e : entities) {
+        float& a1 = xValues ? e.X1 : e.Y1;
+        float& a2 = xValues ? e.X2 : e.Y2;
+        float& c = xValues ? e.CX : e.CY;
         switch (e.Kind) {
-        case ekLine:
-            e.X1 = -e.X1;
-            e.X2 = -e.X2;
-            break;
         case ekArc:
             e.Radius = -e.Radius;
             [[fallthrough]];
         case ekCircle:
-            e.X1 = -e.X1;
-            e.X2 = -e.X2;
-            e.CX = -e.CX;
-            break;
+            c = -c;
+            [[fallthrough]];
+        case ekLine:
+            a2 = -a2;
+            [[fallthrough]];
         case ekPoint:
-            e.X1 = -e.X1;
+            a1 = -a1;
             break;
         default:
             break;
@@ -46,28 +50,14 @@ void DxfDrawing::mirrorX() {
     }
 }
 
+}  // namespace
+
+void DxfDrawing::mirrorX() {
+    mirror(Entities, true);
+}
+
 void DxfDrawing::mirrorY() {
-    for (EntityProperty& e : Entities) {
-        switch (e.Kind) {
-        case ekLine:
-            e.Y1 = -e.Y1;
-            e.Y2 = -e.Y2;
-            break;
-        case ekArc:
-            e.Radius = -e.Radius;
-            [[fallthrough]];
-        case ekCircle:
-            e.Y1 = -e.Y1;
-            e.Y2 = -e.Y2;
-            e.CY = -e.CY;
-            break;
-        case ekPoint:
-            e.Y1 = -e.Y1;
-            break;
-        default:
-            break;
-        }
-    }
+    mirror(Entities, false);
 }
 
 void DxfDrawing::moveOrigin(float x, float y) {

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -302,4 +303,36 @@ TEST_F(DxfWindowTest, ViewModesZoomPanAndViewAll) {
     QTest::mouseClick(f->MirrorX, Qt::LeftButton);
     EXPECT_EQ(f->drawing().Entities[0].X2, -10);
     EXPECT_FALSE(f->MirrorX->isChecked());
+
+    // New origin: the next click moves the drawing and inserts nothing.
+    QTest::mouseClick(f->Origin, Qt::LeftButton);
+    EXPECT_EQ(dlg.lastMessage(), QStringLiteral("Click On New Origin or Click Origin Button to Cancel"));
+    EXPECT_EQ(dlg.messages.last().title, QStringLiteral("Set Origin"));
+    QTest::mouseClick(f->EndSn, Qt::LeftButton);
+    const QPoint end = px(f, -10, 10);
+    QTest::mouseMove(f->Canvas, end + QPoint(1, 2));
+    QTest::mouseClick(f->Canvas, Qt::LeftButton, {}, end + QPoint(1, 2));
+    EXPECT_FALSE(f->Origin->isChecked());
+    EXPECT_EQ(f->drawing().Entities[0].X1, 10);
+    EXPECT_EQ(f->drawing().Entities[0].Y1, -10);
+    EXPECT_EQ(f->drawing().Entities[1].X2, 0);
+    EXPECT_EQ(f->drawing().Entities[1].Y2, 0);
+    EXPECT_TRUE(editor.inserted.isEmpty());
+}
+
+TEST_F(DxfWindowTest, ShowToolSizesTheMarkerAndAnUnreadableSizeKeepsTheUsualOne) {
+    editor.setSelection(0, editor.lineStart(2));
+    TDXFForm* f = open(1);
+    f->CheckBox2->click();
+    EXPECT_TRUE(f->Edit1->isEnabled());
+    EXPECT_TRUE(f->CheckBox6->isEnabled());
+    f->Edit1->setText(QStringLiteral("1"));
+    f->FormPaint();
+    EXPECT_FLOAT_EQ(f->view().MarkerRadius, 1);
+    f->Edit1->setText(QStringLiteral("-"));
+    f->FormPaint();
+    EXPECT_FLOAT_EQ(f->view().MarkerRadiusPx, 6);
+    f->CheckBox2->click();
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral(".125"));
+    EXPECT_FALSE(f->Edit1->isEnabled());
 }
