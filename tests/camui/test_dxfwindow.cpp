@@ -259,6 +259,8 @@ TEST_F(DxfWindowTest, KeysChooseModesAndTypeIntoTheProgram) {
     QTest::keyClicks(f->Canvas, "g1 z-2.5");
     QTest::keyClick(f->Canvas, Qt::Key_Return);
     EXPECT_EQ(editor.inserted.join(""), QStringLiteral("G1 Z-2.5\r\n"));
+    QTest::keyClick(f->Canvas, Qt::Key_F1);
+    EXPECT_EQ(host.helpContexts, QList<int>{52});
 
     // After a pick the locks can be taken.
     QTest::keyClick(f->Canvas, 's');
