@@ -1,29 +1,13 @@
 // Program blocks as a drawing.
 #include "cam/DxfBlocks.h"
 
+#include "cam/dxf_records.h"
 #include "core/errors.h"
 #include "support/qtprint.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace korv;
-
-namespace {
-
-QString rec(const EntityProperty& e) {
-    auto n = [](float v) {
-        const double r = std::round(v * 10000.0) / 10000.0;
-        return QString::number(r == 0 ? 0.0 : r, 'g', 8);
-    };
-    if (e.Kind == ekLine)
-        return QStringLiteral("LINE %1,%2 %3,%4 [%5]").arg(n(e.X1), n(e.Y1), n(e.X2), n(e.Y2), e.Layer);
-    return QStringLiteral("ARC %1,%2 %3,%4 c%5,%6 r%7 [%8]")
-        .arg(n(e.X1), n(e.Y1), n(e.X2), n(e.Y2), n(e.CX), n(e.CY), n(e.Radius), e.Layer);
-}
-
-}  // namespace
 
 TEST(DxfBlocks, BlocksBecomeEntities) {
     struct Case {
@@ -57,10 +41,7 @@ TEST(DxfBlocks, BlocksBecomeEntities) {
         r.start(c.start[0], c.start[1], c.start[2]);
         std::vector<EntityProperty> out;
         const int last = r.BlocksToEntities(c.lines, out);
-        QStringList got;
-        for (const EntityProperty& e : out)
-            got << rec(e);
-        EXPECT_EQ(got.join(" | "), c.expected);
+        EXPECT_EQ(korv::test::recordsText(out), c.expected);
         EXPECT_EQ(last, static_cast<int>(out.size()) - 1);
     }
 }

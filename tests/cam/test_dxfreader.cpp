@@ -2,6 +2,7 @@
 // DXF library (tests/cam/data, made by scripts/make_dxf_fixtures.py).
 #include "cam/DxfReader.h"
 
+#include "cam/dxf_records.h"
 #include "support/qtprint.h"
 
 #include <QFileInfo>
@@ -27,32 +28,8 @@ QString dataDir() {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/");
 }
 
-// One record as text, rounded to 4 decimals, for compact comparisons.
-QString rec(const EntityProperty& e) {
-    auto n = [](float v) {
-        const double r = std::round(v * 10000.0) / 10000.0;
-        return QString::number(r == 0 ? 0.0 : r, 'g', 8);
-    };
-    switch (e.Kind) {
-    case ekPoint:
-        return QStringLiteral("POINT %1,%2 [%3]").arg(n(e.X1), n(e.Y1), e.Layer);
-    case ekLine:
-        return QStringLiteral("LINE %1,%2 %3,%4 [%5]").arg(n(e.X1), n(e.Y1), n(e.X2), n(e.Y2), e.Layer);
-    case ekArc:
-        return QStringLiteral("ARC %1,%2 %3,%4 c%5,%6 r%7 [%8]")
-            .arg(n(e.X1), n(e.Y1), n(e.X2), n(e.Y2), n(e.CX), n(e.CY), n(e.Radius), e.Layer);
-    case ekCircle:
-        return QStringLiteral("CIRCLE %1,%2 c%3,%4 r%5 [%6]").arg(n(e.X1), n(e.Y1), n(e.CX), n(e.CY), n(e.Radius), e.Layer);
-    default:
-        return QStringLiteral("kind %1").arg(e.Kind);
-    }
-}
-
 QString recs(const DxfDrawing& d) {
-    QStringList out;
-    for (const EntityProperty& e : d.Entities)
-        out << rec(e);
-    return out.join(QStringLiteral(" | "));
+    return korv::test::recordsText(d.Entities);
 }
 
 QStringList lwpoly(int flags, const QList<QStringList>& vertexGroups) {
