@@ -1035,7 +1035,11 @@ void TEditForm::TraceClick() {
     r.editor = this;
     r.mode = Tag == emTraceAndQuit ? int(emTraceAndQuit) : 0;
     r.helpContext = 55;
-    openToolOrSay(this, korv::tools::Trace, r, QStringLiteral("The Trace window"));
+    const std::optional<int> failed = korv::openTool(QString::fromLatin1(korv::tools::Trace), r);
+    if (!failed)
+        notAvailable(this, QStringLiteral("The Trace window"));
+    else if (*failed != 0 && Tag == emTraceAndQuit)
+        TFrameForm::ExitStatus = 1;  // a command-line trace that failed ends as failed
 }
 void TEditForm::TransferToDXFWindow1Click() {
     openToolOrSay(this, korv::tools::DxfDrawing, requestWithStart(this, 1, true),

@@ -467,8 +467,7 @@ void TTrace1::AppException(const QString& message) {
 void TTrace1::programError(const QString& message, int lineIndex) {
     Timer1->stop();
     Run.TimerOn = false;
-    if (Tag == emTraceAndQuit)
-        TFrameForm::ExitStatus = 1;  // a command-line trace that failed ends as failed
+    RunFailed = true;  // the opener reports it: a command-line trace ends as failed
     korv::showMessage(this, message, QStringLiteral("Trace"), QMessageBox::NoIcon);
     korv::toolHost().selectReportLine(Engine.Lines.value(lineIndex), lineIndex);
     close();

@@ -54,6 +54,8 @@ public:
     void setProgram(const QStringList& lines);
 
     int Tag = 0;
+    // The run ended on a program error reported in a box (not an Error Report).
+    bool RunFailed = false;
 
     // ---- Controls --------------------------------------------------------------
     QWidget* TracePanel = nullptr;

@@ -25,7 +25,7 @@ QByteArray dxf(const QStringList& entityLines, const QString& eol = QStringLiter
 }
 
 QString dataDir() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/");
+    return QStringLiteral(KORV_TESTS_DIR "/cam/data/");
 }
 
 QString recs(const DxfDrawing& d) {

@@ -27,7 +27,7 @@ using namespace korv::test;
 namespace {
 
 QString fixture(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../cam/data/") +
+    return QStringLiteral(KORV_TESTS_DIR "/cam/data/") +
            QLatin1String(name);
 }
 
