@@ -4,6 +4,7 @@
 #include "frame/Main.h"
 #include "platform/help.h"
 #include "support/fakedialogs.h"
+#include "support/fulldisk.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -114,6 +115,19 @@ TEST_F(CommandLineTest, CopyDoesNotOverwriteAndReportsWhatItCouldNotCopy) {
     EXPECT_EQ(editorCount(), 0);
 }
 
+TEST_F(CommandLineTest, CopyOntoAFullDiskLeavesNoHalfCopy) {
+    korv::test::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.why());
+    disk.fill();
+    const QString a = env.writeFile("a.prg", QByteArray(20000, 'X'));
+    start({"/C", a}, disk.dir());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().endsWith("No space left on device")) << dialogs.lastMessage().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(disk.path("a.prg")));
+    EXPECT_EQ(TFrameForm::ExitStatus, 1);
+}
+
 TEST_F(CommandLineTest, CopyThatSucceedsClosesQuietly) {
     QDir(env.dir()).mkdir("save");
     const QString a = env.writeFile("a.prg", "A\r\n");
@@ -148,7 +162,7 @@ TEST_F(CommandLineTest, NamesOpenEditorsOnceAndHelpIsSetAtEveryActivation) {
     start({"/c", a, b});  // a lower-case option opens the files
     EXPECT_EQ(editorCount(), 2);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_TRUE(frame->Settings.FirstActivationDone);
+    EXPECT_TRUE(frame->firstActivationDone());
 
     korv::setHelpFile(QString());
     activate();  // a later activation handles nothing more
