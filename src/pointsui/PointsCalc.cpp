@@ -1,6 +1,8 @@
 #include "pointsui/PointsCalc.h"
 
 #include "core/errors.h"
+#include "core/gcodetext.h"
+#include "core/settings.h"
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/icons.h"
@@ -19,9 +21,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 using namespace korv;
 using namespace korv::points;
@@ -37,15 +41,19 @@ constexpr int kFieldWidth = 60;
 constexpr int kFieldHeight = 20;
 
 // The pattern of the coordinate formatter: the number format of the editor
-// created last, the general format while there is none.
+// created last. Once that editor is gone, the format a new editor would get (the
+// general format would rarely fit the 11 characters of a coordinate).
 QString coordinatePattern() {
-    ProgramEditor* last = toolHost().lastCreatedEditor();
-    return last ? last->numberFormat() : QString();
+    if (ProgramEditor* last = toolHost().lastCreatedEditor())
+        return last->numberFormat();
+    return programNumberFormat(toolHost().settings().ProgFormat);
 }
 
 }  // namespace
 
-TCalcPoints::TCalcPoints(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TCalcPoints::TCalcPoints(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName("CalcPoints");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Coordinates Calculator");
@@ -69,6 +77,11 @@ TCalcPoints::TCalcPoints(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
         auto* b = new QToolButton(column);
         b->setObjectName(c.button);
         b->setText(c.caption);
+        // The caption fits the button: a smaller font where the desktop's is too wide.
+        QFont font = b->font();
+        while (QFontMetrics(font).horizontalAdvance(b->text()) > kButtonWidth - 8 && font.pointSizeF() > 6)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        b->setFont(font);
         b->setToolTip(c.caption);
         b->setIcon(bundledIcon(c.picture));
         b->setIconSize(QSize(100, 40));
@@ -177,6 +190,10 @@ void TCalcPoints::buildPanel(int kind) {
         if (f.result) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);
+            // Results look read-only: the window's colour behind the text.
+            QPalette pal = edit->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window).lighter(104));
+            edit->setPalette(pal);
         }
         attachNumericField(edit, [holder] { return holder ? &holder->numericFieldState() : nullptr; });
         edit->installEventFilter(this);
@@ -184,6 +201,17 @@ void TCalcPoints::buildPanel(int kind) {
         label->setObjectName(QStringLiteral("PanelLabel%1").arg(i));
         label->move(f.labelAt.at(area));
         label->adjustSize();
+        // A label that stands left of its field on the same row ends before it:
+        // where the desktop font is wider, the label's font gets smaller.
+        const QRect field = edit->geometry();
+        if (std::abs(label->y() - field.y()) <= 4 && label->x() < field.x()) {
+            QFont font = label->font();
+            while (label->x() + label->width() >= field.x() && font.pointSizeF() > 6) {
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+                label->setFont(font);
+                label->adjustSize();
+            }
+        }
         label->setBuddy(edit);
         PanelEdits[i] = edit;
         PanelLabels[i] = label;
@@ -287,6 +315,16 @@ void TCalcPoints::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TCalcPoints::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        // First shown in the middle of the screen.
+        m_placed = true;
+        if (QScreen* s = screen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QWidget::showEvent(event);
 }
 
 void TCalcPoints::closeEvent(QCloseEvent* event) {

@@ -65,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -81,6 +82,7 @@ private:
     bool m_clearing = false;
     bool m_closing = false;
     bool m_freshSketch = false;  // the first paint after a build
+    bool m_placed = false;
 };
 
 namespace korv {

@@ -306,3 +306,26 @@ TEST(Sketch, ArcsRunCounterClockwise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalcPointsTest, NumbersFollowTheEditorCreatedLastOrTheSetting) {
+    TCalcPoints* w = open();
+    ASSERT_TRUE(w);
+    choose(w, indexOf(kChord));
+    auto solveCircles = [&] {
+        type(w, 3, "10");
+        type(w, 0, "90");
+        leave(w);
+        return w->PanelEdits[1]->text();
+    };
+    EXPECT_EQ(solveCircles(), "14.142");
+    korv::test::FakeEditor inch(QString(), "0.0###");
+    host.LastCreated = &inch;
+    EXPECT_EQ(solveCircles(), "14.1421");
+    host.LastCreated = nullptr;  // every editor closed: the inch setting
+    host.Settings.ProgFormat = 1;
+    EXPECT_EQ(solveCircles(), "14.1421");
+}
+
+}  // namespace
