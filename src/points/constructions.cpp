@@ -361,6 +361,28 @@ Point onCircle(Extended x, Extended y, Extended r, Extended phi) {
     return {x + r * cosE(phi), y + r * sinE(phi)};
 }
 
+// The point where two circles meet that touch by construction (a tangent circle
+// and a given one): a point of CircleIntersections (B when second), or, where
+// rounding moves the circles a hair apart, the foot of their radical line on the
+// line of the centres, which is the touching point up to that rounding. false when
+// the centres coincide and no point follows.
+bool touchingPoint(Extended x1, Extended y1, Extended r1, Extended x2, Extended y2, Extended r2, bool second,
+                   Point& out) {
+    Extended xA, yA, xB, yB;
+    if (CircleIntersections(x1, y1, r1, x2, y2, r2, xA, yA, xB, yB)) {
+        out = second ? Point{xB, yB} : Point{xA, yA};
+        return true;
+    }
+    const Extended dx = x1 - x2, dy = y1 - y2;
+    const Extended L = 2 * dx * dx + 2 * dy * dy;
+    if (L == 0)
+        return false;
+    const Extended P = r1 * r1 - r2 * r2 - x1 * x1 + x2 * x2;
+    const Extended Q = r1 * r1 - r2 * r2 - y1 * y1 + y2 * y2;
+    out = {(((x1 + x2) * dy) * dy - dx * P) / L, (((y1 + y2) * dx) * dx - dy * Q) / L};
+    return true;
+}
+
 SolveOutcome solveTangentToTwoCircles(Panel& p) {
     if (!p.allGiven({0, 1, 2, 3, 4, 5}))
         return {};
@@ -491,12 +513,12 @@ SolveOutcome solveCircleTanTwoCircles(Panel& p) {
         return p.fail("No Tangent found", "Tangent2_2Circles", {6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18});
     p.put(6, 7, {xA, yA});
     p.put(8, 9, {xB, yB});
-    // Where a pair that touches up to rounding still does not meet, its point of
-    // contact is left empty rather than showing an earlier one.
+    // Where no point of contact follows (the tangent circle is the given one), its
+    // fields are emptied rather than showing an earlier one.
     auto contact = [&](Extended x, Extended y, Extended r, Point centre, int xs, int ys) {
-        Extended px, py, qx, qy;
-        if (CircleIntersections(x, y, r, centre.x, centre.y, T, px, py, qx, qy))
-            p.put(xs, ys, {px, py});
+        Point q;
+        if (touchingPoint(x, y, r, centre.x, centre.y, T, false, q))
+            p.put(xs, ys, q);
         else
             p.clear({xs, ys});
     };
@@ -596,11 +618,12 @@ SolveOutcome solveLineArcRadius(Panel& p) {
         return Point{fdiv(l.b * l.b * f.x - l.a * l.b * f.y - l.a * l.c, S),
                      fdiv(l.a * l.a * f.y - l.a * l.b * f.x - l.b * l.c, S)};
     };
-    // The point where it meets the arc; empty where rounding keeps the circles apart.
+    // The point where it meets the arc; empty where none follows (a fillet
+    // centred on the arc's centre).
     auto onArc = [&](Point f, int xs, int ys) {
-        Extended x, y;
-        if (CircleIntersections(c.x, c.y, R, f.x, f.y, r, x, y, x, y))
-            p.put(xs, ys, {x, y});
+        Point q;
+        if (touchingPoint(c.x, c.y, R, f.x, f.y, r, true, q))
+            p.put(xs, ys, q);
         else
             p.clear({xs, ys});
     };

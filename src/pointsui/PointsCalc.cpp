@@ -92,6 +92,7 @@ TCalcPoints::TCalcPoints(QWidget* parent)
         b->setGeometry(0, static_cast<int>(i) * kButtonStep, kButtonWidth, kButtonHeight);
         const int kind = c.kind;
         connect(b, &QToolButton::clicked, this, [this, kind] { buildPanel(kind); });
+        b->installEventFilter(this);  // tabbing to a button scrolls it into view
         Buttons[i] = b;
     }
     ScrollBox1->setWidget(column);
@@ -287,6 +288,10 @@ void TCalcPoints::EditDblClick(QLineEdit* field) {
 }
 
 bool TCalcPoints::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* b = qobject_cast<QToolButton*>(watched))
+            ScrollBox1->ensureWidgetVisible(b);
+    }
     if (slotOf(watched) >= 0) {
         if (event->type() == QEvent::FocusOut) {
             // Only leaving for another control of this window solves: not another

@@ -492,3 +492,39 @@ TEST(Layouts, ButtonsPanelsAndFocus) {
             EXPECT_EQ(s.text[f], c.kind == kPointOnLine && f < 2 ? "0" : "");
     }
 }
+
+TEST(TouchingCircles, ContactPointsOfLargePartsAreWrittenNotLeftStale) {
+    // At these sizes rounding moves the touching circles a hair apart: the points
+    // of contact are still written, on the given circle.
+    for (const char* tangent : {"1233", "1370", "1781"}) {
+        SCOPED_TRACE(tangent);
+        PanelState s = PanelState::initial(kCircleTanTwoCircles);
+        s.text = {"0", "0", "1030", "4070", "310", "1090"};
+        s.text[10] = tangent;
+        for (int i : {11, 12, 13, 14, 15, 16, 17, 18})
+            s.text[i] = "stale";
+        solve(kCircleTanTwoCircles, s, QStringLiteral("0.0###"));
+        ASSERT_TRUE(s.resultValid);
+        auto near = [&](int xs, double cx, double cy, double r) {
+            EXPECT_NEAR(std::hypot(s.text[xs].toDouble() - cx, s.text[xs + 1].toDouble() - cy), r, 1e-3)
+                << "slot " << xs;
+        };
+        near(11, 0, 0, 1030);
+        near(13, 0, 0, 1030);
+        near(15, 4070, 310, 1090);
+        near(17, 4070, 310, 1090);
+    }
+    PanelState s = PanelState::initial(kLineArcRadius);
+    s.text[0] = "50000", s.text[1] = "15000", s.text[10] = "10000", s.text[16] = "5000";
+    s.text[2] = "0", s.text[3] = "0", s.text[11] = "22";
+    s.text[6] = s.text[7] = s.text[14] = s.text[15] = "stale";
+    solve(kLineArcRadius, s, QStringLiteral("0.0###"));
+    ASSERT_TRUE(s.resultValid);
+    for (int xs : {6, 14}) {
+        if (s.text[xs].isEmpty())
+            continue;  // no fillet on that side
+        EXPECT_NEAR(std::hypot(s.text[xs].toDouble() - 50000, s.text[xs + 1].toDouble() - 15000), 10000, 1e-2)
+            << "slot " << xs;
+    }
+    EXPECT_FALSE(s.text[6].isEmpty() && s.text[14].isEmpty());
+}

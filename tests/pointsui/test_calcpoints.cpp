@@ -97,6 +97,9 @@ TEST_F(CalcPointsTest, KeepsItsSize) {
     w->resize(800, 600);
     EXPECT_EQ(w->size(), size);
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    // The column scrolls to the button that takes the focus.
+    w->Buttons[11]->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(w->Buttons[11]->visibleRegion().boundingRect().height() > 40);
     EXPECT_EQ(w->SketchRect(), QRect(TCalcPoints::kColumnWidth, 0, size.width() - TCalcPoints::kColumnWidth,
                                      size.height()));
 }
