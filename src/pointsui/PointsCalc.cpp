@@ -269,11 +269,19 @@ void TCalcPoints::solve() {
         PanelLabels[3]->adjustSize();
         PanelEdits[3]->setProperty("Tag", m_state.slot3Tag);
     }
-    if (!error.isEmpty())
-        handleError(error);
-    else if (outcome.hasMessage())
-        dialogs().message(this, outcome.title, outcome.message, QMessageBox::Information, QMessageBox::Ok,
-                          QMessageBox::Ok);
+    if (!error.isEmpty() || outcome.hasMessage()) {
+        QPointer<TCalcPoints> self = this;
+        if (!error.isEmpty())
+            handleError(error);
+        else
+            dialogs().message(this, outcome.title, outcome.message, QMessageBox::Information, QMessageBox::Ok,
+                              QMessageBox::Ok);
+        // Back to the calculator, not to the window the desktop chose after the box.
+        if (!self)
+            return;
+        if (isVisible())
+            activateWindow();
+    }
     m_solving = false;
 }
 
