@@ -4,6 +4,8 @@
 #include "core/product.h"
 #include "frame/CodeHlp.h"
 #include "frame/Edit.h"
+#include "pointsui/PointsCalc.h"
+#include "pointsui/tools.h"
 #include "frame/EditFind.h"
 #include "frame/EditLoad.h"
 #include "frame/Main.h"
@@ -366,6 +368,19 @@ TEST_F(EditorCmdTest, MenuBarMergesTheEditorMenusAndGeometryIsACommand) {
     geometry->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, "The Coordinates Calculator is not available in this version.");
+
+    // With the tools registered it opens the calculator, one at a time.
+    korv::registerPointsTools();
+    geometry->trigger();
+    QPointer<TCalcPoints> calc = korv::calcPointsWindow();
+    ASSERT_TRUE(calc);
+    geometry->trigger();
+    EXPECT_EQ(korv::calcPointsWindow(), calc.data());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    calc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(calc.isNull());
+    korv::registerToolOpener(korv::tools::CoordinatesCalculator, {});
 }
 
 TEST_F(EditorCmdTest, GCodeHelpFollowsTheCharacterBeforeTheCaret) {
