@@ -142,6 +142,8 @@ TEngr::TEngr(QWidget* parent)
     Label14 = label("Label14", QStringLiteral("Start Angle"), Edit12);
     for (QWidget* w : std::initializer_list<QWidget*>{Label11, Edit10, Label14, Edit12})
         w->hide();
+    // The captions change with the style: keep the column as wide as the widest.
+    Label9->setMinimumWidth(Label9->fontMetrics().horizontalAdvance(QStringLiteral("Left Corner X")) + 4);
     auto* g1 = new QGridLayout;
     g1->addWidget(Label9, 0, 0);
     g1->addWidget(Edit8, 0, 1);
@@ -230,6 +232,7 @@ void TEngr::FormShow() {
     FontsList->addItems(fonts);
     FontsList->setCurrentIndex(qMax(0, fonts.indexOf(chosen)));
     FontsListChange();
+    Text->setFocus();
 }
 
 void TEngr::FontsListChange() {
