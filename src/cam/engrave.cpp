@@ -72,8 +72,14 @@ bool parseValue(const QByteArray& value, bool crf, std::vector<GlyphElement>& el
     return elements.back().lift;
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b) {
-    return QString::fromLatin1(a).compare(QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
+// Names compare without regard to case (Latin-1 letters).
+QByteArray nameKey(QByteArray name) {
+    for (char& c : name) {
+        const QChar upper = QChar(static_cast<uchar>(c)).toUpper();
+        if (upper.unicode() <= 0xFF)
+            c = static_cast<char>(upper.unicode());
+    }
+    return name;
 }
 
 }  // namespace
@@ -91,7 +97,7 @@ EngravingFont EngravingFont::read(const QByteArray& bytes, bool crf) {
         if (eq < 0)
             continue;
         Record r;
-        r.name = line.left(eq);
+        r.name = nameKey(line.left(eq));
         ok = parseValue(line.mid(eq + 1), crf, r.elements) && ok;
         font.m_records.push_back(std::move(r));
     }
@@ -106,8 +112,9 @@ std::vector<GlyphElement> EngravingFont::glyph(QChar ch, bool lowerCase) const {
     if (lowerCase)
         name.append('a');
     name.append(static_cast<char>(ch.unicode()));
+    name = nameKey(name);
     for (const Record& r : m_records)
-        if (sameName(r.name, name))
+        if (r.name == name)
             return r.elements;
     return {};
 }
