@@ -2,6 +2,7 @@
 
 #include "core/gcodetext.h"
 #include "core/linetext.h"
+#include "core/numfield.h"
 #include "core/precision.h"
 
 #include <cmath>
@@ -187,18 +188,8 @@ CharPlace CharPosition(const EngraveLayout& L, int p, bool lowerCase, const Line
 }
 
 QString CurrentZText(const QString& text, int caret) {
-    const int n = static_cast<int>(text.size());
-    for (int i = qMin(caret, n) - 1; i >= 0; --i) {
-        if (text[i] != QLatin1Char('Z'))
-            continue;
-        int j = i + 1;
-        while (j < n && (text[j].isDigit() || text[j] == QLatin1Char('.') || text[j] == QLatin1Char('-')) &&
-               text[j].unicode() < 128)
-            ++j;
-        if (j > i + 1)
-            return text.mid(i + 1, j - i - 1);
-    }
-    return QStringLiteral("0");
+    const QString z = scanZText(text, caret);
+    return z.isEmpty() ? QStringLiteral("0") : z;
 }
 
 // ---- Glyphs -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/gcodetext.h"
 #include "core/linetext.h"
 #include "core/precision.h"
+#include "core/wordscan.h"
 
 #include <cmath>
 
@@ -19,24 +20,6 @@ constexpr Extended kReaderPi = 3.141592654L;
 constexpr Extended kHelperPi = static_cast<Extended>(kPi);
 
 const QString kTitle = QStringLiteral("Pocket Milling");
-
-// The value text of the word whose letter stands at index i: the run of digits,
-// '.', '-' and blanks after it, trailing blanks cut; "9999" when empty. Leaves i
-// on the last character taken.
-QString readWordValue(const QString& line, int& i) {
-    int j = i + 1;
-    while (j < line.size()) {
-        const char16_t c = line[j].unicode();
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' '))
-            break;
-        ++j;
-    }
-    QString value = line.mid(i + 1, j - i - 1);
-    i = j - 1;
-    while (value.endsWith(QLatin1Char(' ')))
-        value.chop(1);
-    return value.isEmpty() ? kNotGivenText : value;
-}
 
 float number(const QString& text) {
     return toSingle(StrToFloat(text));
@@ -115,20 +98,19 @@ void PocketReader::setStartPoint(const QString& startX, const QString& startY, c
 
 void PocketReader::ParseBlock(const QString& line) {
     BlockX = BlockY = BlockR = BlockI = BlockJ = kNotGiven;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == QLatin1Char('('))
-            break;
-        switch (c.unicode()) {
-        case 'G': BlockG = StrToInt(readWordValue(line, i)); break;
-        case 'I': BlockI = number(readWordValue(line, i)); break;
-        case 'J': BlockJ = number(readWordValue(line, i)); break;
-        case 'R': BlockR = number(readWordValue(line, i)); break;
-        case 'X': BlockX = number(readWordValue(line, i)); break;
-        case 'Y': BlockY = number(readWordValue(line, i)); break;
-        default: break;
+    auto wanted = [](char16_t c) {
+        return c == u'G' || c == u'I' || c == u'J' || c == u'R' || c == u'X' || c == u'Y';
+    };
+    scanWords(line, kPocketRules, wanted, [&](const WordSpan& w) {
+        switch (w.letter) {
+        case u'G': BlockG = wordInt(line, w); break;
+        case u'I': BlockI = wordSingle(line, w); break;
+        case u'J': BlockJ = wordSingle(line, w); break;
+        case u'R': BlockR = wordSingle(line, w); break;
+        case u'X': BlockX = wordSingle(line, w); break;
+        default: BlockY = wordSingle(line, w); break;
         }
-    }
+    });
     if (StartModeValue == 91) {
         if (BlockX == kNotGiven)
             BlockX = 0;

@@ -14,6 +14,8 @@
 // walk along the outline follows, one block (or two) at each corner at distance R
 // inside, until the outline's direction leaves the half turn that begins at the
 // start direction. The whole path is returned only when complete.
+#include "core/wordscan.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,7 +24,7 @@
 
 namespace korv::cam {
 
-inline constexpr float kNotGiven = 9999.0f;
+inline constexpr float kNotGiven = NotGivenValue;
 
 struct ContourElement {
     int Kind = 1;  // 1 line, 2 clockwise arc, 3 counter-clockwise arc

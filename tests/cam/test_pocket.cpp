@@ -126,6 +126,7 @@ TEST(PocketReader, WordsModesAndRefusals) {
     EXPECT_TRUE(refused->text.contains("Line 3: (X9)")) << refused->text.toStdString();
 
     EXPECT_THROW(read(r, {"G1 X1.2.3"}), ConvertError);
+    EXPECT_THROW(read(r, {"G1 X  Y5"}), ConvertError);  // blanks only: an empty number
     EXPECT_THROW(read(r, {"G1.5 X1"}), ConvertError);
     EXPECT_THROW(readerAt("", "0"), ConvertError);
     EXPECT_THROW(readerAt("0", "0", "9x"), ConvertError);
