@@ -184,6 +184,9 @@ INSERT_DL = ['10015', '04015', '02015', '01015', '00415']
 
 # Feed ratios v / Fmax of the feed-ratio tables.
 FEED_RATIOS = [round(0.05 * i, 2) for i in range(1, 22)]  # 0.05 .. 1.05
+# Drilling and reaming also take chip loads above the range (HSS drills start at
+# 10, reamers keep what is typed): up to five times the maximum feed.
+DRILL_RATIOS = FEED_RATIOS + [round(0.05 * i, 2) for i in range(22, 101)]
 # Width ratios of SAFRDC.
 WIDTH_RATIOS = [0.02, 0.045, 0.06, 0.075, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5, 0.55, 0.6, 0.65,
                 0.7, 0.75, 0.8, 0.9, 1.0]
@@ -195,7 +198,7 @@ def r3(x):
 
 def speed_factor(code, ratio):
     """A higher feed ratio lowers the speed; a wide speed ratio raises it."""
-    return r3(1.0 + (int(code) - 100) / 1000.0 + (0.5 - ratio) * 0.3)
+    return r3(max(0.5, 1.0 + (int(code) - 100) / 1000.0 + (0.5 - ratio) * 0.3))
 
 
 def main():
@@ -277,7 +280,7 @@ def main():
               [num('RATIOF_OF', 6, 3)] + [num('RATIO' + c, 6, 3) for c in SPEED_CODES] +
               [num('TD' + c, 6, 3) for c in TD_CODES],
               [[r] + [speed_factor(c, r) for c in SPEED_CODES] + [r3(0.7 + 0.05 * i) for i in range(len(TD_CODES))]
-               for r in FEED_RATIOS], deleted=[[0.5] + [9.0] * 16])
+               for r in DRILL_RATIOS], deleted=[[0.5] + [9.0] * 16])
 
     write_dbf(os.path.join(out, 'TSAFDCLA.dbf'),
               [num('RATIO_CFOF', 6, 3)] + [num('RS' + c, 6, 3) for c in FACE_CODES] +

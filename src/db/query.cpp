@@ -1,5 +1,9 @@
 #include "db/query.h"
 
+#include "core/paths.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace korv::db {
@@ -109,7 +113,22 @@ bool lessThan(const Value& a, const Value& b) {
 }  // namespace
 
 Result execute(const QString& folder, const Query& q) {
-    const Table t = Table::open(folder, q.table);
+    return execute(Table::open(folder, q.table), q);
+}
+
+const Table& TableCache::table(const QString& name) {
+    const QString file = findFileNoCase(m_folder, name + QStringLiteral(".dbf"));
+    const QFileInfo fi(file);
+    auto it = m_tables.find(name.toLower());
+    if (it != m_tables.end() && !file.isEmpty() && it->file == file && it->size == fi.size() &&
+        it->modified == fi.lastModified().toMSecsSinceEpoch())
+        return it->table;
+    Table t = Table::open(m_folder, name);
+    return m_tables.insert(name.toLower(), Entry{file, fi.size(), fi.lastModified().toMSecsSinceEpoch(), std::move(t)})
+        ->table;
+}
+
+Result execute(const Table& t, const Query& q) {
     QList<int> selected;
     for (const QString& c : q.columns)
         selected.append(fieldOf(t, c));

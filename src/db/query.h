@@ -6,6 +6,7 @@
 // structure itself. Parameter values are never put into any text.
 #include "db/dbase.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,5 +63,26 @@ public:
 // Runs q over the table in folder. Throws DbError for a missing table, column or
 // parameter.
 Result execute(const QString& folder, const Query& q);
+// Runs q over a table already read (q.table is not looked at).
+Result execute(const Table& t, const Query& q);
+
+// The tables of one folder, each read once and again only when its file changed.
+class TableCache {
+public:
+    explicit TableCache(QString folder) : m_folder(std::move(folder)) {}
+    const QString& folder() const { return m_folder; }
+    // Throws DbError like Table::open.
+    const Table& table(const QString& name);
+
+private:
+    struct Entry {
+        QString file;
+        qint64 size = -1;
+        qint64 modified = 0;
+        Table table;
+    };
+    QString m_folder;
+    QHash<QString, Entry> m_tables;
+};
 
 }  // namespace korv::db
