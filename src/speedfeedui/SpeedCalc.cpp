@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,9 +95,12 @@ void LookupCombo::hidePopup() {
     QComboBox::hidePopup();
     if (!m_open)
         return;
-    emit closeUp();
-    // The activated signal of a choice made in the list follows: not a second one.
-    QTimer::singleShot(0, this, [this] { m_open = false; });
+    // A click in the list closes it before the choice is made: the closing is
+    // reported once the choice stands.
+    QTimer::singleShot(0, this, [this] {
+        m_open = false;
+        emit closeUp();
+    });
 }
 
 // ---- TSpeedMain
@@ -297,6 +302,7 @@ void TSpeedMain::buildControls() {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     Memo1->setPlainText(kTwistDrillText.join('\n'));
     Memo1->setMinimumHeight(Memo1->fontMetrics().lineSpacing() * 4);
     resultGrid->addWidget(Label1, 0, 0);
@@ -322,10 +328,18 @@ void TSpeedMain::buildControls() {
     panel->addWidget(result, 3);
     Panel1->hide();
 
+    // In the place of the results while there are none.
+    m_hint = new QLabel(QStringLiteral("Choose the material, the machining operation and the tool type."), this);
+    m_hint->setObjectName(QStringLiteral("Hint"));
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    m_hint->setEnabled(false);
+    Panel1->installEventFilter(this);
+
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(Panel1, 1);
-    main->addStretch(0);
+    main->addWidget(m_hint, 1);
 
     // ---- handlers
     connect(DBLookupComboBox1, &LookupCombo::dropDown, this, [this] { guarded([this] { DBLookupComboBox1DropDown(); }); });
@@ -362,6 +376,8 @@ void TSpeedMain::buildControls() {
 }
 
 bool TSpeedMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        m_hint->setVisible(event->type() == QEvent::Hide);
     if (event->type() == QEvent::FocusIn && watched == ComboBox1 &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         guarded([this] { ComboBox1Enter(); });
@@ -604,7 +620,6 @@ void TSpeedMain::ComboBox2Change() {
         SpeedColumn = columns->speed;
         MinSpeedColumn = columns->minSpeed;
         m_base = m_calc.readBase(*columns, BaseDataKey);
-        m_baseOpen = true;
     }
     if (m_base) {
         DBText1->setText(QString::number(m_base->fmax));
@@ -893,12 +908,7 @@ void TSpeedMain::showPanel() {
 
 void TSpeedMain::closeBaseQuery() {
     m_base.reset();
-    m_baseOpen = false;
 }
 
-void TSpeedMain::showNoData() {
-    Label11->setText(kNoData);
-    Label11->show();
-}
 
 }  // namespace korv

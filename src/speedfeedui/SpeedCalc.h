@@ -156,26 +156,22 @@ private:
     speedfeed::CutFields fields() const;
     void apply(const speedfeed::CutFields& f);
     speedfeed::Choice choice() const;
-    void showNoData();
     void leaveField();
     void comboChanged();
 
     std::unique_ptr<speedfeed::Database> m_db;
     speedfeed::Calculator m_calc;
-    struct Row {
-        QStringList values;
-    };
     QList<QPair<QString, QString>> m_classes;  // INDEX, NAME
     QList<QStringList> m_details;               // NAME, INDEX_SP, NO_HARD, INDX1..INDX6
     QList<QStringList> m_hardness;              // INDEX_HR, HARDNESS
     QString m_detailsFor, m_hardnessFor;
     std::optional<speedfeed::BaseRow> m_base;
-    bool m_baseOpen = false;
     Leave m_leave = Leave::None;
     ComboChange m_comboChange = ComboChange::None;
     bool m_filterBusy = false;
     QHash<QLineEdit*, QString> m_lastValid;
     QButtonGroup* m_adjust = nullptr;
+    QLabel* m_hint = nullptr;
 };
 
 }  // namespace korv

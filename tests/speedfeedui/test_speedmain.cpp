@@ -275,3 +275,14 @@ TEST(SpeedFeedOpener, OneModalWindowPerOpeningFreedOnClose) {
     EXPECT_TRUE(shown[0].isNull() && shown[1].isNull()) << "each window is freed on close";
     korv::registerToolOpener(korv::tools::SpeedFeed, {});
 }
+
+TEST_F(SpeedMainTest, KeyboardChoicesRunTheChain) {
+    w->DBLookupComboBox1->setFocus();
+    QTest::keyClick(w->DBLookupComboBox1, Qt::Key_Down);
+    QTest::keyClick(w->DBLookupComboBox1, Qt::Key_Down);
+    EXPECT_EQ(w->ClassIndex, "2");
+    EXPECT_GT(w->DBLookupComboBox2->count(), 0);
+    QTest::keyClick(w->DBLookupComboBox2, Qt::Key_Down);
+    QTest::keyClick(w->DBLookupComboBox3, Qt::Key_Down);
+    EXPECT_TRUE(w->ComboBox1->isEnabled());
+}
