@@ -21,6 +21,7 @@ void registerSpeedFeedTools() {
         }
         w->setAttribute(Qt::WA_DeleteOnClose);
         setHelpContext(w, 117);
+        installHelpKey(w);
         dialogs().execModal(w);
         return 0;
     });
