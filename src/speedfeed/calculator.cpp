@@ -34,6 +34,13 @@ QString truncText(long double v) {
 
 float single(const QString& text) { return toSingle(StrToFloat(text)); }
 
+// " NO DATA", and no results left standing.
+Outcome noData(CutFields& f) {
+    f.message = kNoData;
+    f.clearResults();
+    return Outcome::NoData;
+}
+
 }  // namespace
 
 QString formatValue(const QString& pattern, long double value) {
@@ -87,9 +94,7 @@ Outcome Calculator::run(CutFields& f, F body) {
         f.clearResults();
         throw;
     }
-    f.message = kNoData;
-    f.clearResults();
-    return Outcome::NoData;
+    return noData(f);
 }
 
 std::optional<BaseRow> Calculator::readBase(const BaseColumns& c, const QString& key) {
@@ -115,11 +120,8 @@ std::optional<HssBase> Calculator::readHssBase(int op, const QString& key) {
 }
 
 Outcome Calculator::setUpTool(const Choice& c, const std::optional<BaseRow>& base, CutFields& f) {
-    if (!base) {
-        f.message = kNoData;
-        f.clearResults();
-        return Outcome::NoData;
-    }
+    if (!base)
+        return noData(f);
     const BaseRow& b = *base;
     f.message.clear();
     return run(f, [&] {
@@ -177,11 +179,8 @@ Outcome Calculator::setUpTool(const Choice& c, const std::optional<BaseRow>& bas
 }
 
 Outcome Calculator::recompute(const Choice& c, const std::optional<BaseRow>& base, CutFields& f) {
-    if (!base) {
-        f.message = kNoData;
-        f.clearResults();
-        return Outcome::NoData;
-    }
+    if (!base)
+        return noData(f);
     const BaseRow& b = *base;
     // The width of cut is never wider than the tool: the width ratio.
     auto widthRatio = [&f] {
@@ -348,11 +347,8 @@ void Calculator::tappingSpeed(const BaseRow& b, int v, CutFields& f) {
 // ---- High-speed steel
 
 Outcome Calculator::setUpHss(int op, const std::optional<HssBase>& base, CutFields& f) {
-    if (!base) {
-        f.message = kNoData;
-        f.clearResults();
-        return Outcome::NoData;
-    }
+    if (!base)
+        return noData(f);
     f.message.clear();
     f.surfaceSpeed = base->speed;
     switch (op) {

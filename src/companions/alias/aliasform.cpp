@@ -3,6 +3,7 @@
 #include "core/registry.h"
 #include "db/aliases.h"
 #include "platform/errorhandler.h"
+#include "platform/icons.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,6 +32,7 @@ QString readMachineFolder() {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ALIAS"));
+    setWindowIcon(bundledIcon(QStringLiteral("speedfeed")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
