@@ -320,6 +320,35 @@ ICONS["move"] = svg(
     rect(3, 12, 8, 8, PART, 1.5, FILL), rect(13, 4, 8, 8, TOOL, 1.5, dash="2 1.5"), *arrow(8, 15, 15.5, 8.5))
 
 
+# ---- Trace window: running the program and handling the view -----------------
+ICONS["media-playback-start"] = svg(poly([(7, 4.5), (19.5, 12), (7, 19.5)], TOOL, 1.5, TOOL, closed=True))
+ICONS["media-playback-pause"] = svg(rect(6, 4.5, 4, 15, PART, 1.5, PART), rect(14, 4.5, 4, 15, PART, 1.5, PART))
+ICONS["media-skip-backward"] = svg(
+    line(5.5, 4.5, 5.5, 19.5, PART, 2), poly([(19, 4.5), (8.5, 12), (19, 19.5)], PART, 1.5, PART, closed=True))
+ICONS["zoom-fit-best"] = svg(
+    path("M3 8 V3 H8 M16 3 H21 V8 M21 16 V21 H16 M8 21 H3 V16", PART, 2),
+    rect(7.5, 7.5, 9, 9, TOOL, 1.5, FILL))
+LENS = [circle(10, 10, 6.5, PART, 1.5, FILL), line(14.8, 14.8, 20.5, 20.5, PART, 2.5)]
+ICONS["zoom-in"] = svg(*LENS, line(10, 6.8, 10, 13.2, TOOL, 1.8), line(6.8, 10, 13.2, 10, TOOL, 1.8))
+ICONS["trace-zoom-window"] = svg(
+    rect(2.5, 2.5, 13, 10, TOOL, 1.5, dash="2 1.5"), circle(15, 15, 4.5, PART, 1.5, FILL),
+    line(18.3, 18.3, 21.5, 21.5, PART, 2.5))
+ICONS["trace-pan"] = svg(
+    *arrow(12, 12, 12, 2.5), *arrow(12, 12, 12, 21.5), *arrow(12, 12, 2.5, 12), *arrow(12, 12, 21.5, 12),
+    circle(12, 12, 2, TOOL, 1.5, FILL))
+# An isometric block with a turning arrow around it.
+ICONS["trace-rotate-iso"] = svg(
+    poly([(12, 6.5), (17, 9.25), (12, 12), (7, 9.25)], PART, 1.2, PAPER, closed=True),
+    poly([(7, 9.25), (12, 12), (12, 17.5), (7, 14.75)], PART, 1.2, FILL, closed=True),
+    poly([(12, 12), (17, 9.25), (17, 14.75), (12, 17.5)], PART, 1.2, "#cfd8dc", closed=True),
+    path(arc_path(12, 12, 9.5, 200, 340)[0], DIR, 1.5), head(*arc_path(12, 12, 9.5, 200, 345)[1], -70, DIR, 2.6))
+# A part program: a page with its blocks as lines and a tool path beside them.
+ICONS["program-file"] = svg(
+    poly(PAGE, PART, 1.5, PAPER, closed=True), poly([(14.5, 2.5), (14.5, 7), (19, 7)], PART, 1.5),
+    line(7.5, 10, 12, 10, PART, 1.5), line(7.5, 13.5, 16, 13.5, PART, 1.5), line(7.5, 17, 13.5, 17, PART, 1.5),
+    path("M7.5 6 H11", TOOL, 1.5))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, text in sorted(ICONS.items()):

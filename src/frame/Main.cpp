@@ -398,7 +398,8 @@ TEditForm* TFrameForm::createEditor() {
     EditForm = ed;
     QMdiSubWindow* sub = m_mdi->addSubWindow(ed);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    QIcon programIcon = korv::bundledIcon(QStringLiteral("program-file"));
+    sub->setWindowIcon(programIcon.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : programIcon);
     connect(ed, &TEditForm::windowTitleChanged, sub, &QMdiSubWindow::setWindowTitle);
     connect(sub, &QObject::destroyed, this, [this] {
         // The last editor window gone: hide the editor buttons and the tool bar.

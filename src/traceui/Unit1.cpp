@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
+#include "platform/icons.h"
 #include "platform/panelbar.h"
 #include "platform/rasterline.h"
 #include "platform/toolhost.h"
@@ -51,14 +52,15 @@ float storedNumber(const QString& text, const QString& fallback) {
     return static_cast<float>(korv::StrToFloat(fallback));
 }
 
-QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+QToolButton* speedButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setText(text);
+    b->setIcon(icon);
+    b->setIconSize(QSize(24, 24));
     b->setToolTip(hint);
     b->setCheckable(true);
     b->setAutoRaise(false);
-    b->setFixedSize(30, 26);
+    b->setFixedSize(32, 30);
     return b;
 }
 
@@ -234,11 +236,18 @@ void TTrace1::buildControls() {
 
     auto* modes = new QHBoxLayout;
     modes->setSpacing(2);
-    ZoomBound = speedButton(TracePanel, "ZoomBound", QStringLiteral("[ ]"), QStringLiteral("Zoom Bound Rectangle"));
-    ZoomButton = speedButton(TracePanel, "ZoomButton", QStringLiteral("Zm"), QStringLiteral("Zoom Real Time"));
-    MoveButton = speedButton(TracePanel, "MoveButton", QStringLiteral("Mv"), QStringLiteral("Move"));
-    RotateButton = speedButton(TracePanel, "RotateButton", QStringLiteral("Rt"), QStringLiteral("Rotate in ISO View"));
-    ViewAllBtn = speedButton(TracePanel, "ViewAllBtn", QStringLiteral("All"), QStringLiteral("View All"));
+    using korv::bundledIcon;
+    using korv::themeIcon;
+    ZoomBound = speedButton(TracePanel, "ZoomBound", bundledIcon(QStringLiteral("trace-zoom-window")),
+                            QStringLiteral("Zoom Bound Rectangle"));
+    ZoomButton = speedButton(TracePanel, "ZoomButton", themeIcon(QStringLiteral("zoom-in")),
+                             QStringLiteral("Zoom Real Time"));
+    MoveButton =
+        speedButton(TracePanel, "MoveButton", bundledIcon(QStringLiteral("trace-pan")), QStringLiteral("Move"));
+    RotateButton = speedButton(TracePanel, "RotateButton", bundledIcon(QStringLiteral("trace-rotate-iso")),
+                               QStringLiteral("Rotate in ISO View"));
+    ViewAllBtn = speedButton(TracePanel, "ViewAllBtn", themeIcon(QStringLiteral("zoom-fit-best")),
+                             QStringLiteral("View All"));
     for (QToolButton* b : {ZoomBound, ZoomButton, MoveButton, RotateButton, ViewAllBtn})
         modes->addWidget(b);
     col->addLayout(modes);
@@ -248,14 +257,15 @@ void TTrace1::buildControls() {
     {
         auto* row = new QHBoxLayout(TraceButtons);
         row->setContentsMargins(4, 4, 4, 4);
-        StartTrace = speedButton(TraceButtons, "StartTrace", QStringLiteral("Start"), QStringLiteral("Start Trace"));
-        StopTrace = speedButton(TraceButtons, "StopTrace", QStringLiteral("Stop"), QStringLiteral("Stop Trace"));
+        StartTrace = speedButton(TraceButtons, "StartTrace", themeIcon(QStringLiteral("media-playback-start")),
+                                 QStringLiteral("Start Trace"));
+        StopTrace = speedButton(TraceButtons, "StopTrace", themeIcon(QStringLiteral("media-playback-pause")),
+                                QStringLiteral("Stop Trace"));
         ReSetProgram =
-            speedButton(TraceButtons, "ReSetProgram", QStringLiteral("Reset"), QStringLiteral("Reset Program"));
-        for (QToolButton* b : {StartTrace, StopTrace, ReSetProgram}) {
-            b->setFixedSize(46, 26);
+            speedButton(TraceButtons, "ReSetProgram", themeIcon(QStringLiteral("media-skip-backward")),
+                         QStringLiteral("Reset Program"));
+        for (QToolButton* b : {StartTrace, StopTrace, ReSetProgram})
             row->addWidget(b);
-        }
     }
     col->addWidget(TraceButtons);
 

@@ -243,6 +243,30 @@ TEST_F(TraceWindowTest, ViewChoiceSwitchesTheModeButtons) {
     }
 }
 
+// Every speed button shows a drawn picture (sharp at twice the size, so not a
+// small bitmap with a text), keeps its tooltip, shows no text, and no two look alike.
+TEST_F(TraceWindowTest, EverySpeedButtonHasItsOwnSharpPicture) {
+    open({"G1 X10 Y10 Z-5 F100"});
+    const QList<QToolButton*> buttons = trace->findChildren<QToolButton*>();
+    for (QToolButton* named : {trace->ZoomBound, trace->ZoomButton, trace->MoveButton, trace->RotateButton,
+                               trace->ViewAllBtn, trace->StartTrace, trace->StopTrace, trace->ReSetProgram})
+        ASSERT_TRUE(buttons.contains(named)) << named->objectName().toStdString();
+    QList<QImage> pictures;
+    for (QToolButton* b : buttons) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        ASSERT_FALSE(b->icon().isNull());
+        EXPECT_TRUE(b->text().isEmpty());
+        EXPECT_FALSE(b->toolTip().isEmpty());
+        const QPixmap sharp = b->icon().pixmap(b->iconSize(), 2.0);
+        EXPECT_EQ(sharp.size(), b->iconSize() * 2);
+        EXPECT_LE(b->iconSize().width(), b->width());
+        const QImage picture = b->icon().pixmap(b->iconSize()).toImage();
+        for (int i = 0; i < pictures.size(); ++i)
+            EXPECT_NE(picture, pictures[i]) << "looks like button " << buttons[i]->objectName().toStdString();
+        pictures << picture;
+    }
+}
+
 TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
     open({"G1 X10 Y10 F100"});
     const QRect r = trace->drawRect();
