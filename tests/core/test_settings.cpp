@@ -49,12 +49,13 @@ TEST(Settings, FirstRunOnEmptyKeyStopsAtProgFormatAndWritesAll58Back) {
     EXPECT_EQ(s.ProgFormat, 0);
 
     saveSettings(reg, s);
-    EXPECT_EQ(reg.GetValueNames(), settingsWriteOrder());
+    EXPECT_EQ(reg.GetValueNames(), settingsWriteOrder() + QStringList{"CommDevices"});
+    EXPECT_EQ(reg.ReadString("CommDevices"), "/dev/ttyS0\r\n/dev/ttyS1\r\n/dev/ttyS2\r\n/dev/ttyS3\r\n");
     for (const QString& name : reg.GetValueNames()) {
         const bool isText = QStringList{"RecentHistory", "WMFDir", "MachINIDir", "View", "GList", "RapidFeed",
                                         "OpenDirectory", "SaveDirectory", "EditorFont", "RadError", "DXFDir",
                                         "EngTextHeight", "EngLineSpace", "EngCharSpace", "EngZDepth",
-                                        "EngRPoint", "EngZFeed", "EngCutFeed"}
+                                        "EngRPoint", "EngZFeed", "EngCutFeed", "CommDevices"}
                                 .contains(name);
         EXPECT_EQ(reg.ValueType(name), isText ? "string" : "integer") << name.toStdString();
     }
