@@ -420,8 +420,10 @@ void TComm::Button1Click() {
         m_rx.setCrControl(CrControl->itemIndex());
         m_receiving = true;
     } else {
-        PortHandle->clear(QSerialPort::Output);
         if (!m_send) {
+            // Whatever an earlier window left unsent is not part of this program.
+            // (On a later Start the bytes in flight are this program's own: kept.)
+            PortHandle->clear(QSerialPort::Output);
             SendFraming f;
             f.flow = FlowControl->itemIndex();
             f.leadZero = LeadZero->isChecked();

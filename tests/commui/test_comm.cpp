@@ -142,16 +142,22 @@ TEST_F(CommWindow, XoffHoldsTheSendAndTheBufferShowsWhatIsLeftInOrder) {
     EXPECT_FALSE(w->Button1->isVisible());
     EXPECT_TRUE(w->Stop->isVisible());
 
-    // Done pauses after the line in progress; Start goes on without the opening byte.
+    // Done pauses after the lines handed on: released, nothing more is taken.
     click(w->Stop);
     EXPECT_FALSE(w->transferRunning());
     EXPECT_TRUE(w->BitBtn2->isEnabled());
     modem.send(QByteArray(1, DC1));
     QTest::qWait(200);
     got += modem.take();
-    const QStringList paused = w->bufferLines();
-    EXPECT_FALSE(paused.isEmpty());
+    EXPECT_EQ(w->bufferLines(), left);
+    // Held again, Start goes on with the next line, without the opening byte and
+    // without dropping what was on its way.
+    modem.send(QByteArray(1, DC3));
     click(w->Button1);
+    QTest::qWait(100);
+    click(w->Stop);
+    click(w->Button1);
+    modem.send(QByteArray(1, DC1));
     const QByteArray expected = comm::frameProgram(lines, {comm::kFlowXonXoff, false, false});
     got += modem.receive(expected.size() - got.size(), 10000);
     EXPECT_EQ(got.size(), expected.size());
