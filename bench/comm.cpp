@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -141,12 +142,16 @@ void run(BenchHost& host, const QStringList& program, int flow, int holdSeconds)
     w->show();
 
     // The event loop's longest gap while the transfer runs.
+    QElapsedTimer clock;
     qint64 maxGap = 0;
     QElapsedTimer tick;
     QTimer probe;
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        maxGap = std::max(maxGap, tick.restart());
+        const qint64 gap = tick.restart();
+        if (gap > 30 && qEnvironmentVariableIsSet("BENCH_GAPS"))
+            std::printf("  gap %lld ms at %.3f s, %lld bytes out\n", gap, clock.elapsed() / 1000.0, qint64(far.received));
+        maxGap = std::max(maxGap, gap);
     });
     double heldCpu = -1, cpuAtHold = 0;
     bool sawHold = false;
@@ -161,13 +166,27 @@ void run(BenchHost& host, const QStringList& program, int flow, int holdSeconds)
         }
     });
 
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
+    // The window as the user sees it before Start (first paint, fonts), then one
+    // second of the probes alone: their own CPU, the floor of the figures below.
+    QTest::qWait(300);
     tick.start();
     probe.start();
     holdWatch.start();
+    const double idle0 = cpuSeconds();
+    QTest::qWait(1000);
+    const double probeCpu = cpuSeconds() - idle0;
+    maxGap = 0;
+
+    const double cpu0 = cpuSeconds();
+    clock.start();
     w->Button1Click();
+    if (qEnvironmentVariableIsSet("BENCH_GAPS")) {
+        std::printf("  Start took %lld ms\n", clock.elapsed());
+        QElapsedTimer pe;
+        pe.start();
+        QCoreApplication::processEvents();
+        std::printf("  first events after Start %lld ms\n", pe.elapsed());
+    }
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
@@ -192,13 +211,15 @@ void run(BenchHost& host, const QStringList& program, int flow, int holdSeconds)
                 flow == 0 ? "none" : "Xon/Xoff", lines, qint64(far.received), total, seconds, lines / seconds,
                 cpu / lines * 1e6);
     if (holdSeconds > 0)
-        std::printf(", CPU while held %d s: %.3f s", holdSeconds, heldCpu);
+        std::printf(", CPU while held %d s: %.3f s (the probes alone: %.3f s per second)", holdSeconds, heldCpu,
+                    probeCpu);
     std::printf(", longest event-loop stall %lld ms, peak memory %ld MiB\n", maxGap, peakKiB() / 1024);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir tmp;
     qputenv("KORVANE_REGISTRY", (tmp.path() + "/registry.json").toLocal8Bit());

@@ -73,7 +73,7 @@ bool SendTransfer::fill(QByteArray& out, qsizetype maxBytes) {
         if (oneLine && out.size() - start >= maxBytes)
             break;
         oneLine = true;
-        appendLine(out, m_lines[m_next]);
+        appendLine(out, m_lines.at(m_next));
         m_lineEnds.emplace_back(m_handedOut + (out.size() - start), m_next);
         ++m_next;
     }

@@ -19,7 +19,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -50,46 +51,91 @@ QString pathFolder(const QString& path) {
 
 }  // namespace
 
-// ---- BufferModel -----------------------------------------------------------------
+// ---- BufferView ------------------------------------------------------------------
 
-int BufferModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_lines.size()) - m_first;
+BufferView::BufferView(QWidget* parent) : QAbstractScrollArea(parent), m_refresh(new QTimer(this)) {
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(50);
+    connect(m_refresh, &QTimer::timeout, this, [this] {
+        updateScrollBars();
+        viewport()->update();
+    });
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-QVariant BufferModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
-        return QVariant();
-    return m_lines[m_first + index.row()];
-}
-
-void BufferModel::setLines(const QStringList& lines) {
-    beginResetModel();
+void BufferView::setLines(const QStringList& lines) {
     m_lines = lines;
     m_first = 0;
-    endResetModel();
+    m_longest = 0;
+    for (const QString& l : m_lines)
+        m_longest = std::max(m_longest, l.size());
+    verticalScrollBar()->setValue(0);
+    updateScrollBars();
+    viewport()->update();
 }
 
-void BufferModel::append(const QStringList& lines) {
+void BufferView::append(const QStringList& lines) {
     if (lines.isEmpty())
         return;
-    const int n = rowCount();
-    beginInsertRows(QModelIndex(), n, n + int(lines.size()) - 1);
     m_lines += lines;
-    endInsertRows();
+    for (const QString& l : lines)
+        m_longest = std::max(m_longest, l.size());
+    refreshSoon();
 }
 
-void BufferModel::dropFront(int count) {
-    count = std::min(count, rowCount());
+void BufferView::dropFront(int count) {
+    count = std::min(count, lineCount());
     if (count <= 0)
         return;
-    beginRemoveRows(QModelIndex(), 0, count - 1);
+    // Only the offset moves: the list stays shared with the send that took it
+    // (copying a million lines would stall the window), and goes with it.
     m_first += count;
-    // Give the memory back now and then, not at every line.
-    if (m_first > 4096 && m_first * 2 > m_lines.size()) {
-        m_lines.remove(0, m_first);
-        m_first = 0;
-    }
-    endRemoveRows();
+    refreshSoon();
+}
+
+void BufferView::refreshSoon() {
+    if (!m_refresh->isActive())
+        m_refresh->start();
+}
+
+void BufferView::updateScrollBars() {
+    const QFontMetrics fm(font());
+    const int lineHeight = std::max(1, fm.lineSpacing());
+    const int visible = std::max(1, viewport()->height() / lineHeight);
+    verticalScrollBar()->setRange(0, std::max(0, lineCount() - visible));
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setSingleStep(1);
+    const qint64 width = qint64(m_longest) * fm.horizontalAdvance(QLatin1Char('X')) + 8;
+    horizontalScrollBar()->setRange(0, int(std::clamp<qint64>(width - viewport()->width(), 0, 1 << 24)));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(fm.horizontalAdvance(QLatin1Char('X')));
+}
+
+void BufferView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    const QFontMetrics fm(font());
+    const int lineHeight = std::max(1, fm.lineSpacing());
+    const int x = 4 - horizontalScrollBar()->value();
+    const int first = verticalScrollBar()->value();
+    const int rows = viewport()->height() / lineHeight + 1;
+    for (int r = 0; r < rows && first + r < lineCount(); ++r)
+        p.drawText(x, r * lineHeight + fm.ascent() + 2, m_lines.at(m_first + first + r));
+}
+
+void BufferView::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+}
+
+void BufferView::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        updateScrollBars();
 }
 
 // ---- ChoiceGroup -----------------------------------------------------------------
@@ -165,15 +211,8 @@ void TComm::buildControls() {
     body->setContentsMargins(6, 6, 6, 6);
     outer->addLayout(body, 1);
 
-    m_buffer = new BufferModel(this);
-    CommFile = new QListView(this);
+    CommFile = new BufferView(this);
     CommFile->setObjectName(QStringLiteral("CommFile"));
-    CommFile->setModel(m_buffer);
-    CommFile->setUniformItemSizes(true);
-    CommFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    CommFile->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    CommFile->setWordWrap(false);
-    CommFile->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     CommFile->setMinimumWidth(200);
     body->addWidget(CommFile, 1);
 
@@ -279,11 +318,11 @@ void TComm::buildControls() {
 }
 
 QStringList TComm::bufferLines() const {
-    return m_buffer->lines();
+    return CommFile->lines();
 }
 
 void TComm::setBufferLines(const QStringList& lines) {
-    m_buffer->setLines(lines);
+    CommFile->setLines(lines);
 }
 
 QString TComm::statusText(int panel) const {
@@ -471,7 +510,7 @@ void TComm::pumpSend() {
 
 void TComm::syncSentLines() {
     const int taken = m_send->linesTaken();
-    m_buffer->dropFront(taken - m_shownTaken);
+    CommFile->dropFront(taken - m_shownTaken);
     m_shownTaken = taken;
 }
 
@@ -497,7 +536,7 @@ void TComm::checkSendDrained() {
     }
     m_sendCompleted = true;
     StopClick();
-    m_buffer->setLines({});
+    CommFile->setLines({});
     done(QDialog::Accepted);
 }
 
@@ -514,7 +553,7 @@ void TComm::sendFailed() {
         PortHandle->clearError();
     }
     if (m_send) {
-        m_buffer->setLines(m_send->rewindToUnwritten());
+        CommFile->setLines(m_send->rewindToUnwritten());
         m_shownTaken = m_send->linesTaken();
     }
 }
@@ -529,7 +568,7 @@ void TComm::onReadyRead() {
         return;  // purged by the next Start anyway
     QStringList lines;
     m_rx.feed(data, lines);
-    m_buffer->append(lines);
+    CommFile->append(lines);
     Timer1->start(IdleMs);
 }
 
@@ -543,10 +582,10 @@ void TComm::finishReception(const QString& why) {
         const QByteArray rest = PortHandle->readAll();
         QStringList lines;
         m_rx.feed(rest, lines);
-        m_buffer->append(lines);
+        CommFile->append(lines);
     }
     Timer1->stop();
-    m_buffer->append({m_rx.takeRest()});
+    CommFile->append({m_rx.takeRest()});
     m_receiving = false;
     BufferSaved = false;
     if (!why.isEmpty())
@@ -638,7 +677,7 @@ void TComm::BitBtn3Click() {
 }
 
 void TComm::BitBtn4Click() {
-    m_buffer->setLines({});
+    CommFile->setLines({});
     BufferSaved = false;
 }
 

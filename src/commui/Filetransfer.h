@@ -15,7 +15,7 @@
 #include "comm/framing.h"
 #include "commui/serialport.h"
 
-#include <QAbstractListModel>
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -26,7 +26,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListView;
 class QPushButton;
 class QRadioButton;
 class QSerialPort;
@@ -35,20 +34,32 @@ class QTimer;
 
 namespace korv::comm {
 
-// The lines of the buffer, dropped from the front as they are sent.
-class BufferModel : public QAbstractListModel {
+// The buffer: a read-only view of lines without word wrap, dropped from the
+// front as they are sent. It paints only the lines on screen, so a program of a
+// million lines shrinks line by line without work proportional to its size.
+class BufferView : public QAbstractScrollArea {
 public:
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QStringList lines() const { return m_lines.mid(m_first); }
+    explicit BufferView(QWidget* parent = nullptr);
+    // The lines (shared with the view, not copied, while none was dropped).
+    QStringList lines() const { return m_first == 0 ? m_lines : m_lines.mid(m_first); }
+    int lineCount() const { return int(m_lines.size()) - m_first; }
     void setLines(const QStringList& lines);
     void append(const QStringList& lines);
     void dropFront(int count);
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
 private:
+    void updateScrollBars();
+    // Shows the changes at most 20 times a second.
+    void refreshSoon();
+    QTimer* m_refresh;
     QStringList m_lines;
     int m_first = 0;
+    qsizetype m_longest = 0;  // characters of the longest line seen
 };
 
 // A titled group of radio buttons with one item index (-1: none).
@@ -86,7 +97,7 @@ public:
     int IdleMs = 20000;
 
     // ---- Controls ------------------------------------------------------------
-    QListView* CommFile = nullptr;
+    korv::comm::BufferView* CommFile = nullptr;
     QWidget* Panel1 = nullptr;
     QComboBox* BaudRateList = nullptr;
     QComboBox* DataBits = nullptr;
@@ -173,7 +184,6 @@ private:
     bool m_receiving = false;
     bool m_sendCompleted = false;
     bool m_inPortError = false;
-    korv::comm::BufferModel* m_buffer = nullptr;
     std::unique_ptr<korv::comm::SendTransfer> m_send;
     int m_shownTaken = 0;  // lines of the transfer already dropped from the buffer view
     korv::comm::LineSplitter m_rx;
