@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,9 @@ BufferView::BufferView(QWidget* parent) : QAbstractScrollArea(parent), m_refresh
     m_refresh->setInterval(50);
     connect(m_refresh, &QTimer::timeout, this, [this] {
         updateScrollBars();
+        if (m_followEnd)
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        m_followEnd = false;
         viewport()->update();
     });
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -80,6 +84,8 @@ void BufferView::setLines(const QStringList& lines) {
 void BufferView::append(const QStringList& lines) {
     if (lines.isEmpty())
         return;
+    if (!m_refresh->isActive())
+        m_followEnd = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
     m_lines += lines;
     for (const QString& l : lines)
         m_longest = std::max(m_longest, l.size());
@@ -347,6 +353,8 @@ void TComm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
         FormShow();
     }
 }

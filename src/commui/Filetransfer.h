@@ -60,6 +60,7 @@ private:
     QStringList m_lines;
     int m_first = 0;
     qsizetype m_longest = 0;  // characters of the longest line seen
+    bool m_followEnd = false;  // new lines scroll into view (the view was at the end)
 };
 
 // A titled group of radio buttons with one item index (-1: none).
