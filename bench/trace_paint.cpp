@@ -4,7 +4,7 @@
 // window's design size and in a full-HD size. Each figure is the mean of 5 redraws
 // (clear, axes, every segment).
 #include "core/settings.h"
-#include "trace/Unit1.h"
+#include "traceui/Unit1.h"
 #include "trace/viewmath.h"
 
 #include <QApplication>

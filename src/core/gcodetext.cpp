@@ -10,16 +10,6 @@ namespace korv {
 
 namespace {
 
-bool isValueChar(QChar c, ValueChars chars) {
-    if (c >= '0' && c <= '9')
-        return true;
-    if (c == '-' || c == '.')
-        return true;
-    if (chars == ValueChars::Backplot)
-        return c == ' ' || c == '+';
-    return false;
-}
-
 // Decimal digits of |v| with 18 significant digits: digits and the decimal
 // exponent of the first digit (v = 0.d1d2d3... * 10^(exp)).
 void decimalDigits(Extended v, std::string& digits, int& exp) {
@@ -35,39 +25,6 @@ void decimalDigits(Extended v, std::string& digits, int& exp) {
 }
 
 }  // namespace
-
-QString ReadWordValue(const QString& line, int& position, ValueChars chars) {
-    QString value;
-    const int n = line.size();
-    // position is 1-based: the letter stands at index position - 1.
-    ++position;
-    while (position <= n && isValueChar(line[position - 1], chars)) {
-        value += line[position - 1];
-        ++position;
-    }
-    if (value.isEmpty())
-        value = kNotGivenText;
-    --position;
-    while (value.endsWith(' '))
-        value.chop(1);
-    return value;
-}
-
-QList<GCodeWord> ScanBlock(const QString& line, const QString& letters, ValueChars chars, bool blockSkip) {
-    QList<GCodeWord> words;
-    const int n = line.size();
-    for (int pos = 1; pos <= n; ++pos) {
-        const QChar c = line[pos - 1];
-        if (c == '(' || (blockSkip && c == '/'))
-            break;
-        if (c >= 'A' && c <= 'Z' && letters.contains(c)) {
-            const int at = pos;
-            QString v = ReadWordValue(line, pos, chars);
-            words.append(GCodeWord{c, v, at});
-        }
-    }
-    return words;
-}
 
 QStringList SplitBlocks(const QString& text) {
     QStringList lines;

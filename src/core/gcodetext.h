@@ -1,46 +1,14 @@
 #pragma once
-// Program text: blocks, words, value texts, conversions and number patterns.
-//
-// A line of program text is a block; a block is a left-to-right run of words; a
-// word is an upper-case address letter the reader knows, followed at once by the
-// longest run of the reader's value characters. An empty value stands for a word
-// that is not given and reads as "9999" (NotGivenValue), so a value equal to 9999
-// is treated as not given everywhere.
-//
-// Scanning: at a known letter the value is read and the scan goes on after it; '('
-// ends the block (')' is never looked for); '/' ends it only where block skip is on;
-// every other character is passed over by itself.
+// Program text: blocks, value texts, conversions and number patterns. Words are
+// read by the one word scanner of core/wordscan.h.
 #include "core/fpu.h"
+#include "core/wordscan.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace korv {
-
-inline constexpr int NotGivenValue = 9999;
-inline const QString kNotGivenText = QStringLiteral("9999");
-
-// Which characters make a value.
-enum class ValueChars {
-    Backplot,  // '0'-'9', blank, '+', '-', '.'; trailing blanks dropped
-    Program,   // '0'-'9', '-', '.' (transformations, start point)
-};
-
-// Reads the value text of the word whose letter stands at the 1-based position.
-// Leaves position on the last character taken (on the letter when the value is
-// empty), so a caller's scan resumes after the value. Empty values give "9999".
-QString ReadWordValue(const QString& line, int& position, ValueChars chars = ValueChars::Backplot);
-
-struct GCodeWord {
-    QChar letter;
-    QString value;  // "9999" when empty
-    int position;   // 1-based position of the letter
-};
-
-// Every word of a block whose letter is in letters, in order. blockSkip: '/' ends
-// the block like '('.
-QList<GCodeWord> ScanBlock(const QString& line, const QString& letters, ValueChars chars, bool blockSkip);
 
 // Splits a text into its lines (GCodeBlock): CR LF, a lone CR or a lone LF ends a
 // line; a final line break adds no empty line.

@@ -1,15 +1,13 @@
 #include "core/numfield.h"
 
+#include "core/wordscan.h"
+
 namespace korv {
 
 namespace {
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
-}
-
-bool isValueChar(QChar c) {
-    return isDigit(c) || c == u'.' || c == u'-';
 }
 
 }  // namespace
@@ -42,34 +40,22 @@ NumericFieldCheck checkNumericField(const QString& text, int caret, const QStrin
 
 StartPoint scanStartPoint(QStringView text, qsizetype caret) {
     StartPoint sp;
-    if (caret > text.size())
-        caret = text.size();
-    auto readValue = [&](qsizetype from) {
-        qsizetype end = from;
-        while (end < text.size() && isValueChar(text[end]))
-            ++end;
-        return text.mid(from, end - from).toString();
-    };
-    int found = 0;
-    for (qsizetype q = caret; q > 0 && found < 3; --q) {
-        const QChar ch = text[q - 1];
-        if (ch == u'G') {
-            if (!sp.modeFound && q + 1 < text.size() && text[q] == u'9' &&
-                (text[q + 1] == u'0' || text[q + 1] == u'1')) {
-                sp.mode = text.mid(q, 2).toString();
+    auto wanted = [](char16_t c) { return c == u'G' || c == u'X' || c == u'Y'; };
+    scanWordsBefore(text, caret, kBackwardScanRules, wanted, [&](const WordSpan& w) {
+        const QStringView value = text.mid(w.begin, w.end - w.begin);
+        if (w.letter == u'G') {
+            if (!sp.modeFound && (value.startsWith(u"90") || value.startsWith(u"91"))) {
+                sp.mode = value.left(2).toString();
                 sp.modeFound = true;
-                ++found;
             }
-        } else if (ch == u'X' && sp.x.isEmpty()) {
-            sp.x = readValue(q);
-            if (!sp.x.isEmpty())
-                ++found;
-        } else if (ch == u'Y' && sp.y.isEmpty()) {
-            sp.y = readValue(q);
-            if (!sp.y.isEmpty())
-                ++found;
+        } else if (w.letter == u'X') {
+            if (sp.x.isEmpty())
+                sp.x = value.toString();
+        } else if (sp.y.isEmpty()) {
+            sp.y = value.toString();
         }
-    }
+        return !sp.complete();
+    });
     return sp;
 }
 

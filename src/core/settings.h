@@ -23,12 +23,9 @@ struct EditorFontDesc {
     int size = 0;   // points
 };
 
+// The settings of the program: what the store holds, nothing of the running
+// program's state (the windows keep their own).
 struct AppSettings {
-    // Read-state of the store.
-    bool FirstActivationDone = false;
-    bool CalcPointsOpen = false;
-    quintptr CommPortHandle = 0;  // the serial port shared by Communication windows
-
     QString WMFDir;
     QString MachINIDir;
     QString OpenDirectory;

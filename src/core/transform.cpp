@@ -1,6 +1,7 @@
 #include "core/transform.h"
 
 #include "core/gcodetext.h"
+#include "core/wordscan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,20 +45,9 @@ std::pair<float, float> turnPoint(float x, float y, Extended cx, Extended cy, fl
     return {nx, ny};
 }
 
-float readSingle(const QString& valueText) {
-    return toSingle(StrToFloat(valueText));
-}
-
 }  // namespace
 
 ProgramTransform::ProgramTransform(QString numberFormat) : NumberFormat(std::move(numberFormat)) {}
-
-QString ProgramTransform::ReadWordValue(const QString& line, int position, int& length) {
-    int pos = position;
-    const QString value = korv::ReadWordValue(line, pos, ValueChars::Program);
-    length = pos - position;
-    return value;
-}
 
 QString ProgramTransform::format(Extended value) const {
     return FormatFloat(NumberFormat, value);
@@ -68,25 +58,15 @@ float ProgramTransform::RotationAngle(float degrees) {
 }
 
 void ProgramTransform::ScanModes(const QString& line, int& mode) {
-    int i = 0;
-    while (i < line.size()) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('('))
-            break;
-        if (c == QLatin1Char('G')) {
-            int len = 0;
-            const int g = StrToInt(ReadWordValue(line, i + 1, len));
-            if (g == 0 || g == 1)
-                ArcMode = false;
-            else if (g == 2 || g == 3)
-                ArcMode = true;
-            else if (g == 90 || g == 91)
-                mode = g;
-            i += 1 + len;
-        } else {
-            ++i;
-        }
-    }
+    scanWords(line, kProgramRules, [](char16_t c) { return c == u'G'; }, [&](const WordSpan& w) {
+        const int g = wordInt(line, w);
+        if (g == 0 || g == 1)
+            ArcMode = false;
+        else if (g == 2 || g == 3)
+            ArcMode = true;
+        else if (g == 90 || g == 91)
+            mode = g;
+    });
 }
 
 void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how, float& currentX, float& currentY,
@@ -95,70 +75,71 @@ void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how,
     NLen = XLen = YLen = GLen = ILen = JLen = 0;
     const bool rotate = how == xfRotate;
     const bool mirror = how == xfMirrorX || how == xfMirrorY;
-    int firstRemoved = -1;  // 0-based index where the first removed word began
     float readI = 0, readJ = 0;
 
-    int i = 0;
-    while (i < line.size()) {
-        const char16_t c = line.at(i).unicode();
-        if (c == u'(')
-            break;
-        const bool known = c == u'X' || c == u'Y' || c == u'G' || ((c == u'I' || c == u'J') && ArcMode);
-        if (!known) {
-            ++i;
-            continue;
+    // The new line is built in one pass: `out` holds the rewritten text up to the
+    // source index `copied`; the rest of the source follows unchanged.
+    QString out;
+    qsizetype copied = 0;
+    qsizetype firstRemoved = -1;  // index in out where the first removed word began
+    auto copyTo = [&](qsizetype upto) {
+        if (out.isEmpty() && out.capacity() == 0)
+            out.reserve(line.size() + 48);
+        out.append(QStringView(line).mid(copied, upto - copied));
+        copied = upto;
+    };
+    auto rewrite = [&](const WordSpan& w, const QString& text) {
+        copyTo(w.begin);
+        out += text;
+        copied = w.next;
+        LineChanged = true;
+    };
+    auto takeOut = [&](const WordSpan& w) {
+        copyTo(w.at);
+        if (firstRemoved < 0)
+            firstRemoved = out.size();
+        copied = w.next;
+        LineChanged = true;
+    };
+
+    auto wanted = [this](char16_t c) {
+        return c == u'X' || c == u'Y' || c == u'G' || ((c == u'I' || c == u'J') && ArcMode);
+    };
+    scanWords(line, kProgramRules, wanted, [&](const WordSpan& w) {
+        // Positions are those of the line as rewritten so far (1-based).
+        const int valuePos = static_cast<int>(w.begin + out.size() - copied) + 1;
+        const int len = static_cast<int>(w.length());
+        switch (w.letter) {
+        case u'X': XPos = valuePos, XLen = len; break;
+        case u'Y': YPos = valuePos, YLen = len; break;
+        case u'G': GPos = valuePos, GLen = len; break;
+        case u'I': IPos = valuePos, ILen = len; break;
+        default: JPos = valuePos, JLen = len; break;
         }
-        int len = 0;
-        const QString value = ReadWordValue(line, i + 1, len);
-        const int valueStart = i + 1;
-        switch (c) {
-        case u'X': XPos = valueStart + 1, XLen = len; break;
-        case u'Y': YPos = valueStart + 1, YLen = len; break;
-        case u'G': GPos = valueStart + 1, GLen = len; break;
-        case u'I': IPos = valueStart + 1, ILen = len; break;
-        default: JPos = valueStart + 1, JLen = len; break;
-        }
-        const int next = valueStart + len;
-        auto rewrite = [&](const QString& text) {
-            line.replace(valueStart, len, text);
-            LineChanged = true;
-            i = valueStart + text.size();
-        };
-        auto takeOut = [&] {
-            if (firstRemoved < 0)
-                firstRemoved = i;
-            line.remove(i, 1 + len);
-            LineChanged = true;
-        };
+        const char16_t c = w.letter;
 
         if (c == u'G') {
-            int g = StrToInt(value);
-            if (g == NotGivenValue) {
-                i = next;
-                continue;
-            }
+            int g = wordInt(line, w);
+            if (g == NotGivenValue)
+                return;
             if (mirror) {
                 if (g == 2 || g == 3)
                     g = 5 - g;
                 else if (g == 41 || g == 42)
                     g = 83 - g;
             }
-            rewrite(QString::number(g));
-            continue;
+            rewrite(w, QString::number(g));
+            return;
         }
 
         // Words this mode leaves alone are not read as numbers.
         const bool used = rotate || (c == u'X' && how != xfMirrorY) || (c == u'Y' && how != xfMirrorX) ||
                           (c == u'I' && how == xfMirrorX) || (c == u'J' && how == xfMirrorY);
-        if (!used) {
-            i = next;
-            continue;
-        }
-        const float v = readSingle(value);
-        if (v == NotGivenValue) {
-            i = next;
-            continue;
-        }
+        if (!used)
+            return;
+        const float v = wordSingle(line, w);
+        if (v == NotGivenValue)
+            return;
         if (rotate) {
             switch (c) {
             case u'X': currentX = v, FoundX = true; break;
@@ -166,8 +147,8 @@ void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how,
             case u'I': readI = v, FoundI = true; break;
             default: readJ = v, FoundJ = true; break;
             }
-            takeOut();
-            continue;
+            takeOut(w);
+            return;
         }
         float nv = v;
         if (c == u'I' || c == u'J') {
@@ -179,27 +160,30 @@ void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how,
             const Extended axis = c == u'X' ? value1 : value2;
             nv = mode == 90 ? toSingle(2.0L * axis - v) : toSingle(-static_cast<Extended>(v));
         }
-        rewrite(format(nv));
-    }
+        rewrite(w, format(nv));
+    });
 
-    if (!rotate || !(FoundX || FoundY || FoundI || FoundJ))
+    if (!LineChanged)
         return;
-    Extended cx = value1, cy = value2;
-    if (mode == 91) {
-        cx = cy = 0;
-        if (!FoundX)
-            currentX = 0;
-        if (!FoundY)
-            currentY = 0;
+    copyTo(line.size());
+    if (rotate && (FoundX || FoundY || FoundI || FoundJ)) {
+        Extended cx = value1, cy = value2;
+        if (mode == 91) {
+            cx = cy = 0;
+            if (!FoundX)
+                currentX = 0;
+            if (!FoundY)
+                currentY = 0;
+        }
+        const auto [nx, ny] = turnPoint(currentX, currentY, cx, cy, angle);
+        QString words = QLatin1Char('X') + format(nx) + QLatin1Char('Y') + format(ny);
+        if (ArcMode && (FoundI || FoundJ)) {
+            const auto [ni, nj] = turnPoint(readI, readJ, 0, 0, angle);
+            words += QLatin1Char('I') + format(ni) + QLatin1Char('J') + format(nj);
+        }
+        out.insert(firstRemoved, words);
     }
-    const auto [nx, ny] = turnPoint(currentX, currentY, cx, cy, angle);
-    QString words = QLatin1Char('X') + format(nx) + QLatin1Char('Y') + format(ny);
-    if (ArcMode && (FoundI || FoundJ)) {
-        const auto [ni, nj] = turnPoint(readI, readJ, 0, 0, angle);
-        words += QLatin1Char('I') + format(ni) + QLatin1Char('J') + format(nj);
-    }
-    line.insert(firstRemoved, words);
-    LineChanged = true;
+    line = std::move(out);
 }
 
 void ProgramTransform::RunGeometric(QStringList& lines, TransformMode how, float value1, float value2,
@@ -227,36 +211,45 @@ void ProgramTransform::RunNumbers(QStringList& lines, TransformMode how, float s
                                   const Progress& progress) {
     ErrorLineIndex = -1;
     long long number = truncNumber(start);
+    const QString pattern = QStringLiteral("0000.");
     const qsizetype n = lines.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (progress)
             progress(static_cast<int>(i * 1000 / n));
         ErrorLineIndex = static_cast<int>(i);
-        QString line = lines.at(i);
+        const QString& line = lines.at(i);
         bool blockSkip = false;
         NPos = NotGivenValue;
         NLen = 0;
-        for (int j = 0; j < line.size(); ++j) {
-            const QChar c = line.at(j);
-            if (c == QLatin1Char('('))
-                break;
-            if (c == QLatin1Char('/'))
-                blockSkip = true;
-            if (c == QLatin1Char('N')) {
-                int len = 0;
-                StrToInt(ReadWordValue(line, j + 1, len));
-                NPos = j + 2;
-                NLen = len;
-                line.remove(j, 1 + len);
-                break;
-            }
+        // The first N word goes; a '/' on the way sets block skip.
+        auto wanted = [&](char16_t c) {
+            blockSkip |= c == u'/';
+            return c == u'N';
+        };
+        WordSpan found;
+        scanWords(line, kProgramRules, wanted, [&](const WordSpan& w) {
+            wordInt(line, w);
+            found = w;
+            return false;
+        });
+        const bool hasN = found.letter != 0;
+        if (!hasN && how == xfRemoveNumbers)
+            continue;
+        QString out;
+        out.reserve(line.size() + 12);
+        if (hasN) {
+            NPos = static_cast<int>(found.begin) + 1;
+            NLen = static_cast<int>(found.length());
+            out.append(QStringView(line).left(found.at));
+            out.append(QStringView(line).mid(found.next));
+        } else {
+            out.append(line);
         }
         if (how == xfRenumber) {
-            const QString word = QLatin1Char('N') + FormatFloat(QStringLiteral("0000."), static_cast<Extended>(number));
-            line.insert(blockSkip ? 1 : 0, word);
+            out.insert(blockSkip ? 1 : 0, QLatin1Char('N') + FormatFloat(pattern, static_cast<Extended>(number)));
             number = truncNumber(static_cast<Extended>(number) + step);
         }
-        lines[i] = line;
+        lines[i] = std::move(out);
     }
 }
 
@@ -269,33 +262,30 @@ void ProgramTransform::RunReverse(QStringList& lines, float startX, float startY
         ErrorLineIndex = static_cast<int>(i);
         const QString& line = lines.at(i);
         ReversePoint* rec = nullptr;
-        int j = 0;
-        while (j < line.size()) {
-            const QChar c = line.at(j);
-            if (c == QLatin1Char('('))
-                break;
-            if (c != QLatin1Char('X') && c != QLatin1Char('Y')) {
-                ++j;
-                continue;
-            }
-            int len = 0;
-            const float v = readSingle(ReadWordValue(line, j + 1, len));
+        auto wanted = [](char16_t c) { return c == u'X' || c == u'Y'; };
+        scanWords(line, kProgramRules, wanted, [&](const WordSpan& w) {
+            // A word without a value, or with 9999, is no position: it stays as
+            // it is, as in every other mode.
+            const float v = wordSingle(line, w);
+            if (v == NotGivenValue)
+                return;
             if (!rec) {
                 m_points.push_back(ReversePoint{currentX, currentY, static_cast<int>(i), NotGivenValue, 0,
                                                 NotGivenValue, 0});
                 rec = &m_points.back();
             }
-            if (c == QLatin1Char('X')) {
+            const int pos = static_cast<int>(w.begin) + 1;
+            const int len = static_cast<int>(w.length());
+            if (w.letter == u'X') {
                 rec->X = currentX = v;
-                rec->XPos = j + 2;
+                rec->XPos = pos;
                 rec->XLen = len;
             } else {
                 rec->Y = currentY = v;
-                rec->YPos = j + 2;
+                rec->YPos = pos;
                 rec->YLen = len;
             }
-            j += 1 + len;
-        }
+        });
     }
 
     const size_t m = m_points.size();

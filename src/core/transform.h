@@ -72,10 +72,9 @@ public:
     QString NumberFormat;
 
     // ---- Helpers --------------------------------------------------------------
-    // The value text of the word whose letter stands at the 1-based position: the
-    // characters after the letter while they are digits, '.' or '-'; "9999" when
-    // there is none. length receives the number of characters taken.
-    static QString ReadWordValue(const QString& line, int position, int& length);
+    // Words are read by the word scanner (core/wordscan.h) with the rules of the
+    // transformations: a value is the characters after the letter while they are
+    // digits, '.' or '-'; '(' ends the block; an empty value is "9999".
 
     // Updates ArcMode and the distance mode (90/91) from the line's G words.
     void ScanModes(const QString& line, int& mode);

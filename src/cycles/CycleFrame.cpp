@@ -1,6 +1,7 @@
 #include "cycles/CycleFrame.h"
 
 #include "core/gcodetext.h"
+#include "core/wordscan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,20 +96,10 @@ QRect PanelLayout::field(int k) const {
 
 QString scanZText(const QString& text, int caret) {
     QString z;
-    int p = std::min<int>(caret, text.size());
-    while (p >= 1 && z.isEmpty()) {
-        if (text[p - 1] == QLatin1Char('Z')) {
-            for (int i = p; i < text.size(); ++i) {
-                const QChar c = text[i];
-                if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-                    c == QLatin1Char('-'))
-                    z += c;
-                else
-                    break;
-            }
-        }
-        --p;
-    }
+    scanWordsBefore(text, caret, kBackwardScanRules, [](char16_t c) { return c == u'Z'; }, [&](const WordSpan& w) {
+        z = wordText(text, w);
+        return false;
+    });
     return z;
 }
 

@@ -1025,6 +1025,15 @@ void TEditForm::PointsClick() {
     r.editor = this;
     openToolOrSay(this, korv::tools::CoordinatesCalculator, r, QStringLiteral("The Coordinates Calculator"));
 }
+// The backplot of this window's program, run modally (the command line's /T
+// marks the window so that the Trace runs at once and closes at the end).
+void TEditForm::TraceClick() {
+    korv::ToolRequest r;
+    r.editor = this;
+    r.mode = Tag == emTraceAndQuit ? int(emTraceAndQuit) : 0;
+    r.helpContext = 55;
+    openToolOrSay(this, korv::tools::Trace, r, QStringLiteral("The Trace window"));
+}
 void TEditForm::TransferToDXFWindow1Click() {
     openToolOrSay(this, korv::tools::DxfDrawing, requestWithStart(this, 1, true),
                   QStringLiteral("The DXF Drawing window"));

@@ -185,8 +185,9 @@ public:
 
     // ---- Numeric fields and start point (NumEdit.cpp) -------------------------
     // This window as the state holder of numeric fields: field is checked after a
-    // change of its text (korv::attachNumericField in frame/NumEdit.h connects a
-    // field and is the usual way in; Edit1Change below is the slot it uses). Each
+    // change of its text (korv::attachNumericField(field, korv::editorFields(this))
+    // in platform/numericfield.h is the usual way in; Edit1Change below is a slot
+    // for a field connected by hand). Each
     // field keeps its own last accepted text; a lone "=" runs the calculator.
     void NumericFieldChanged(QLineEdit* field);
     // The start point before the caret: X and Y as written (empty when not found)

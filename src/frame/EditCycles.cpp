@@ -5,7 +5,7 @@
 #include "cycles/CycleFrame.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
-#include "frame/NumEdit.h"
+#include "platform/numericfield.h"
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
@@ -234,7 +234,7 @@ void TEditForm::CreateCycleFields(int count) {
         field->setObjectName(QStringLiteral("CycleEdit%1").arg(k));
         field->setProperty("helpContext", kCycles[CycleIndex].helpContext);
         field->installEventFilter(CyclePanel->findChild<QObject*>("CyclePanelEvents"));
-        korv::attachNumericField(field, this);
+        korv::attachNumericField(field, korv::editorFields(this));
         field->setText(CycleParams[CycleIndex][k]);
         CycleLabels[k] = label;
         CycleEdits[k] = field;

@@ -19,83 +19,36 @@
 using namespace korv;
 
 // ---- Transformations ------------------------------------------------------------
-
-namespace {
-
-void openTransform(int tag, int helpContext, const QString& caption, const QString& prompt, bool x, bool y,
-                   bool angle) {
-    Transf = new TTransf();
-    Transf->setupDialog(tag, helpContext, caption, prompt, x, y, angle);
-    if (FrameForm)
-        FrameForm->setEnabled(false);
-    Transf->show();
-    // The window takes the keys at once: the main window is disabled, and a window
-    // manager does not always activate a newly shown tool window.
-    Transf->activateWindow();
-}
-
-}  // namespace
+// The windows and runs live with the window (frame/Transformation.h) and work on
+// the active editor through the tool host.
 
 void TEditForm::MirrorX1Click() {
-    openTransform(xfMirrorX, 58, QStringLiteral("MIRROR AROUND Y"), QStringLiteral("INPUT: X Value for Mirror Axis"),
-                  true, false, false);
+    openTransform(xfMirrorX);
 }
 
 void TEditForm::MirrorY1Click() {
-    openTransform(xfMirrorY, 59, QStringLiteral("MIRROR AROUND X"), QStringLiteral("INPUT: Y Value for Mirror Axis"),
-                  false, true, false);
+    openTransform(xfMirrorY);
 }
 
 void TEditForm::Rotate1Click() {
-    openTransform(xfRotate, 56, QStringLiteral("ROTATION AROUND POINT"),
-                  QStringLiteral("INPUT:Center of Rotation and Angle"), true, true, true);
+    openTransform(xfRotate);
 }
 
 void TEditForm::Transfer1Click() {
-    openTransform(xfMove, 57, QStringLiteral("DISTANCE MOVE"), QStringLiteral("INPUT:X and Y Distance"), true, true,
-                  false);
+    openTransform(xfMove);
 }
 
 void TEditForm::ReNumber1Click() {
-    openTransform(xfRenumber, 0, QStringLiteral("RENUMBER"), QStringLiteral("INPUT:START Number and STEP"), true,
-                  true, false);
-    Transf->Label1->setText(QStringLiteral(" START # "));
-    Transf->XValue->setText(QStringLiteral("10"));
-    Transf->Label2->setText(QStringLiteral(" STEP "));
-    Transf->YValue->setText(QStringLiteral("10"));
+    openTransform(xfRenumber);
 }
 
 void TEditForm::RemoveLineNumbers1Click() {
-    auto* t = new TTransf();
-    t->Tag = xfRemoveNumbers;
-    t->setWindowTitle(QStringLiteral("REMOVE LINES NUMBERS"));
-    if (FrameForm)
-        FrameForm->setEnabled(false);
-    t->BitBtn1->hide();
-    t->BitBtn2->hide();
-    t->show();
-    if (t->BitBtn1Click()) {
-        t->hide();
-        if (FrameForm)
-            FrameForm->setEnabled(true);
-    }
-    delete t;
+    removeLineNumbers();
 }
 
 void TEditForm::Reverse1Click() {
     // The start point before the selection's lower end.
-    QString x, mode, y;
-    GetStartPoint(x, mode, y);
-    auto* t = new TTransf();
-    t->Tag = xfReverse;
-    t->StartX = x.isEmpty() ? QStringLiteral("0") : x;
-    t->StartY = y.isEmpty() ? QStringLiteral("0") : y;
-    t->StartMode = mode.isEmpty() ? QStringLiteral("90") : mode;
-    if (FrameForm)
-        FrameForm->setEnabled(false);
-    if (t->BitBtn1Click() && FrameForm)
-        FrameForm->setEnabled(true);
-    delete t;
+    reverseOrder(startPoint());
 }
 
 // ---- Speed keys -----------------------------------------------------------------

@@ -177,16 +177,14 @@ QString TFrameForm::registryPath() const {
 }
 
 void TFrameForm::FormCreate() {
-    Settings.FirstActivationDone = false;
+    m_firstActivationDone = false;
     FieldState.busy = false;
     m_registry = std::make_unique<korv::Registry>();
     m_registry->OpenKey(korv::Registry::kSetUpKey, true);
     setAcceptDrops(true);
-    Settings.CommPortHandle = 0;
     korv::loadSettings(*m_registry, Settings);
     buildEditorFont();
     korv::loadMacros(Settings);
-    Settings.CalcPointsOpen = false;
     GcodeHelpForm = nullptr;
 }
 
@@ -613,7 +611,7 @@ void TFrameForm::showEvent(QShowEvent* e) {
         // window manager (or one that keeps new windows from taking the focus)
         // never activates the window: then it is handled shortly after the show.
         QTimer::singleShot(500, this, [this] {
-            if (!Settings.FirstActivationDone && isVisible())
+            if (!m_firstActivationDone && isVisible())
                 FormActivate();
         });
     }
@@ -652,8 +650,8 @@ void TFrameForm::changeEvent(QEvent* e) {
 void TFrameForm::FormActivate() {
     korv::setHelpFile(korv::defaultHelpFile());
     restoreEditorFocus(this);
-    if (!Settings.FirstActivationDone) {
-        Settings.FirstActivationDone = true;
+    if (!m_firstActivationDone) {
+        m_firstActivationDone = true;
         korv::guarded([this] { ProcessCommandLine(); });
     }
 }
@@ -715,6 +713,10 @@ void TFrameForm::showErrorReport(const QString& message, const QString& lineText
         korv::showErrorReport(message);
     else
         korv::showErrorReport(message, lineText, lineIndex);
+}
+
+bool TFrameForm::selectReportLine(const QString& lineText, int lineIndex) {
+    return korv::selectReportLine(ActiveEditor(), lineText, lineIndex);
 }
 
 void TFrameForm::showHelp(int context) {

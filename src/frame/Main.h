@@ -93,6 +93,8 @@ public:
 
     // Called at the first activation: handles the command line.
     void ProcessCommandLine();
+    // The first activation has come (the command line was handled).
+    bool firstActivationDone() const { return m_firstActivationDone; }
     // The program's arguments (set by the entry before the first activation).
     QStringList CommandLine;
     // The program's exit status: not 0 after a command-line option that failed.
@@ -110,6 +112,7 @@ public:
     void setMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
     void updateCycleButtons() override { UpdateCycleButtons(); }
     void showErrorReport(const QString& message, const QString& lineText, int lineIndex) override;
+    bool selectReportLine(const QString& lineText, int lineIndex) override;
     void showHelp(int context) override;
     std::optional<QString> runFieldCalculator(QWidget* parent) override;
 
@@ -152,6 +155,7 @@ private:
     QAction* m_windowListSeparator = nullptr;
     std::unique_ptr<korv::Registry> m_registry;
     bool m_shownOnce = false;
+    bool m_firstActivationDone = false;
     bool m_closing = false;
 };
 

@@ -1,5 +1,5 @@
 // The calculator, opened from the main window, the editor and numeric fields.
-#include "frame/Calc.h"
+#include "calc/Calc.h"
 #include "frame/CalcBridge.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
@@ -9,8 +9,8 @@ namespace {
 
 // Each opening is a new window; it is freed once its modal run is over.
 std::optional<QString> runCalculator(QWidget* parent, int tag) {
-    auto* form = new TForm1(parent);
-    Form1 = form;
+    auto* form = new tallivo::TForm1(parent);
+    tallivo::Form1 = form;
     form->Tag = tag;
     korv::dialogs().execModal(form);
     std::optional<QString> result;
@@ -23,7 +23,7 @@ std::optional<QString> runCalculator(QWidget* parent, int tag) {
 }  // namespace
 
 void TFrameForm::CalculatorClick() {
-    runCalculator(this, cmStandAlone);
+    runCalculator(this, tallivo::cmStandAlone);
 }
 
 void TEditForm::Calculator1Click() {
@@ -34,7 +34,7 @@ void TEditForm::Calculator1Click() {
 namespace korv {
 
 std::optional<QString> runFieldCalculator(QWidget* parent) {
-    return runCalculator(parent ? parent->window() : FrameForm, cmFieldEntry);
+    return runCalculator(parent ? parent->window() : FrameForm, tallivo::cmFieldEntry);
 }
 
 }  // namespace korv

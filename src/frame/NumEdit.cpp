@@ -1,5 +1,5 @@
-// Numeric edit fields and the start point of an editor window.
-#include "frame/NumEdit.h"
+// The numeric-field checks of the editor and main windows, and the start point of
+// an editor window.
 #include "platform/numericfield.h"
 
 #include "core/numfield.h"
@@ -8,29 +8,9 @@
 #include "frame/Main.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
-
-namespace korv {
-
-void attachNumericField(QLineEdit* field, TEditForm* holder) {
-    if (!field || !holder)
-        return;
-    QPointer<TEditForm> h = holder;
-    attachNumericField(field, [h]() -> NumericFieldState* { return h ? &h->FieldState : nullptr; });
-}
-
-void attachNumericField(QLineEdit* field, TFrameForm* holder) {
-    if (!field || !holder)
-        return;
-    QPointer<TFrameForm> h = holder;
-    attachNumericField(field, [h]() -> NumericFieldState* { return h ? &h->FieldState : nullptr; });
-}
-
-}  // namespace korv
 
 void TEditForm::Edit1Change() {
     NumericFieldChanged(qobject_cast<QLineEdit*>(sender()));

@@ -2,7 +2,7 @@
 
 #include "core/gcodetext.h"
 #include "frame/Main.h"
-#include "frame/NumEdit.h"
+#include "platform/numericfield.h"
 #include "platform/colorgrid.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -495,8 +495,11 @@ void TOption::FormCreate() {
 
     ProgFormat->setCurrentIndex(s.ProgFormat);
     // The numeric fields share the main window's validator.
+    const QPointer<TFrameForm> frame = FrameForm;
     for (QLineEdit* e : {Edit1, Edit3, Edit4, Edit11, Edit5, Edit6, Edit7, G0speed, RadErr})
-        korv::attachNumericField(e, FrameForm);
+        korv::attachNumericField(e, [frame]() -> korv::NumericFieldState* {
+            return frame ? &frame->FieldState : nullptr;
+        });
     Edit1->setText(s.EngTextHeight);
     Edit3->setText(s.EngLineSpace);
     Edit4->setText(s.EngCharSpace);

@@ -1,12 +1,10 @@
 #include "frame/Transformation.h"
 
 #include "core/gcodetext.h"
-#include "frame/Edit.h"
-#include "frame/Error.h"
-#include "frame/Main.h"
-#include "frame/NumEdit.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
+#include "platform/numericfield.h"
+#include "platform/toolhost.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -19,6 +17,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
+#include <iterator>
 
 QPointer<TTransf> Transf;
 
@@ -89,10 +90,9 @@ void TTransf::setupDialog(int tag, int helpContext, const QString& caption, cons
     HelpContext = helpContext;
     setWindowTitle(caption);
     Label4->setText(prompt);
-    TEditForm* holder = ActiveEditor();
-    for (QLineEdit* f : {XValue, YValue, Angle})
-        if (holder)
-            attachNumericField(f, holder);
+    if (ProgramEditor* holder = toolHost().activeEditor())
+        for (QLineEdit* f : {XValue, YValue, Angle})
+            attachNumericField(f, editorFields(holder));
     Label1->setVisible(showX);
     XValue->setVisible(showX);
     Label2->setVisible(showY);
@@ -133,7 +133,7 @@ void TTransf::FormShow() {
 
 void TTransf::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1 && HelpContext) {
-        showHelp(HelpContext);
+        toolHost().showHelp(HelpContext);
         return;
     }
     QWidget::keyPressEvent(e);
@@ -150,21 +150,20 @@ void TTransf::BitBtn2Click() {
 }
 
 void TTransf::closeEvent(QCloseEvent* e) {
-    if (FrameForm)
-        FrameForm->setEnabled(true);
+    toolHost().setMainWindowEnabled(true);
     e->accept();
 }
 
 void TTransf::run() {
     m_xf.ErrorLineIndex = -1;
     TempFile.clear();
-    TEditForm* ed = ActiveEditor();
+    ProgramEditor* ed = toolHost().activeEditor();
     if (!ed) {
         if (Tag != xfReverse)
             close();
         return;
     }
-    m_xf.NumberFormat = ed->NumberFormat;
+    m_xf.NumberFormat = ed->numberFormat();
 
     if (Tag == xfReverse) {
         const float sx = toSingle(StrToFloat(StartX));
@@ -235,8 +234,72 @@ void TTransf::AppException(const QString& message) {
     m_failed = true;
     const int index = m_xf.ErrorLineIndex;
     if (index >= 0 && index < TempFile.size())
-        showErrorReport(message, TempFile.at(index), m_firstLine + index);
+        toolHost().showErrorReport(message, TempFile.at(index), m_firstLine + index);
     else
-        showErrorReport(message);
+        toolHost().showErrorReport(message);
     close();
+}
+
+// ---- Launchers -----------------------------------------------------------------
+
+TTransf* openTransform(TransformMode mode) {
+    struct Launch {
+        TransformMode mode;
+        int help;
+        const char* caption;
+        const char* prompt;
+        bool x, y, angle;
+    };
+    static const Launch launches[] = {
+        {xfMirrorX, 58, "MIRROR AROUND Y", "INPUT: X Value for Mirror Axis", true, false, false},
+        {xfMirrorY, 59, "MIRROR AROUND X", "INPUT: Y Value for Mirror Axis", false, true, false},
+        {xfRotate, 56, "ROTATION AROUND POINT", "INPUT:Center of Rotation and Angle", true, true, true},
+        {xfMove, 57, "DISTANCE MOVE", "INPUT:X and Y Distance", true, true, false},
+        {xfRenumber, 0, "RENUMBER", "INPUT:START Number and STEP", true, true, false},
+    };
+    const Launch* l = std::find_if(std::begin(launches), std::end(launches),
+                                   [mode](const Launch& c) { return c.mode == mode; });
+    if (l == std::end(launches))
+        return nullptr;
+    Transf = new TTransf();
+    Transf->setupDialog(mode, l->help, QLatin1String(l->caption), QLatin1String(l->prompt), l->x, l->y, l->angle);
+    if (mode == xfRenumber) {
+        Transf->Label1->setText(QStringLiteral(" START # "));
+        Transf->XValue->setText(QStringLiteral("10"));
+        Transf->Label2->setText(QStringLiteral(" STEP "));
+        Transf->YValue->setText(QStringLiteral("10"));
+    }
+    toolHost().setMainWindowEnabled(false);
+    Transf->show();
+    // The window takes the keys at once: the main window is disabled, and a window
+    // manager does not always activate a newly shown tool window.
+    Transf->activateWindow();
+    return Transf;
+}
+
+void removeLineNumbers() {
+    auto* t = new TTransf();
+    t->Tag = xfRemoveNumbers;
+    t->setWindowTitle(QStringLiteral("REMOVE LINES NUMBERS"));
+    toolHost().setMainWindowEnabled(false);
+    t->BitBtn1->hide();
+    t->BitBtn2->hide();
+    t->show();
+    if (t->BitBtn1Click()) {
+        t->hide();
+        toolHost().setMainWindowEnabled(true);
+    }
+    delete t;
+}
+
+void reverseOrder(const StartPoint& start) {
+    auto* t = new TTransf();
+    t->Tag = xfReverse;
+    t->StartX = start.x.isEmpty() ? QStringLiteral("0") : start.x;
+    t->StartY = start.y.isEmpty() ? QStringLiteral("0") : start.y;
+    t->StartMode = start.mode.isEmpty() ? QStringLiteral("90") : start.mode;
+    toolHost().setMainWindowEnabled(false);
+    if (t->BitBtn1Click())
+        toolHost().setMainWindowEnabled(true);
+    delete t;
 }

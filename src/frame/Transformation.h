@@ -10,6 +10,7 @@
 // so the editor's text changes only when the whole run succeeds. While the window
 // exists it is the handler of errors: a failure opens the Error Report with the
 // line being processed and closes the window.
+#include "core/numfield.h"
 #include "core/transform.h"
 
 #include <QPointer>
@@ -20,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class TEditForm;
 
 class TTransf : public QWidget {
     Q_OBJECT
@@ -80,3 +80,14 @@ private:
 
 // The transformation window with values (null once it is gone).
 extern QPointer<TTransf> Transf;
+
+// The launchers of the editor's commands; each works on the active editor of the
+// tool host and disables the main window while it runs.
+// A mode with values (xfMirrorX, xfMirrorY, xfRotate, xfMove, xfRenumber): shows
+// the window (Transf) with the mode's caption, prompt, fields and help context.
+TTransf* openTransform(korv::TransformMode mode);
+// Removes the block numbers at once, without showing the window.
+void removeLineNumbers();
+// Reverses the order of the selection at once from the start point before it
+// (a missing X or Y counts as "0", a missing mode as "90").
+void reverseOrder(const korv::StartPoint& start);

@@ -6,11 +6,13 @@
 #include "platform/errorhandler.h"
 #include "pointsui/tools.h"
 #include "speedfeedui/tools.h"
+#include "traceui/tools.h"
 
 int main(int argc, char** argv) {
     korv::Application app(argc, argv);
     korv::nameProgram(QStringLiteral("Quillmark"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    korv::registerTraceTools();
     korv::registerPointsTools();
     korv::registerCamTools();
     korv::registerCommTools();

@@ -42,6 +42,10 @@ NumericFieldState* activeEditorFields() {
     return e ? &e->numericFieldState() : nullptr;
 }
 
+FieldHolder editorFields(ProgramEditor* editor) {
+    return [ref = EditorRef(editor)]() -> NumericFieldState* { return ref ? &ref->numericFieldState() : nullptr; };
+}
+
 void attachNumericField(QLineEdit* field, FieldHolder holder) {
     if (!field)
         return;

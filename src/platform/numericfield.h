@@ -9,7 +9,7 @@
 // tool can follow the active editor:
 //
 //     korv::attachNumericField(ui->Edit1, korv::activeEditorFields);
-//     korv::attachNumericField(ui->Edit1, [ref] { return ref ? &ref->numericFieldState() : nullptr; });
+//     korv::attachNumericField(ui->Edit1, korv::editorFields(editor));  // that editor while it lives
 //
 // A field attached after it was filled takes its current text as accepted. A
 // change while the holder function gives nullptr is checked with a state of the
@@ -28,8 +28,10 @@ namespace korv {
 using FieldHolder = std::function<NumericFieldState*()>;
 void attachNumericField(QLineEdit* field, FieldHolder holder);
 
-// The holder functions most tools use.
+// The holder functions most tools use: the active editor at each change, or one
+// editor for as long as it lives.
 NumericFieldState* activeEditorFields();
+FieldHolder editorFields(ProgramEditor* editor);
 
 // The field's last accepted text (what a rejected change puts back).
 QString numericFieldLastText(const QLineEdit* field);

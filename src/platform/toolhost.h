@@ -52,6 +52,10 @@ public:
     // program line (and its 0-based index when known) its OK selects that line.
     virtual void showErrorReport(const QString& message, const QString& lineText = QString(),
                                  int lineIndex = -1) = 0;
+    // Selects a reported program line in the active editor as the Error Report's
+    // OK does (its 0-based index when known, else the first whole-word match);
+    // false when nothing was selected.
+    virtual bool selectReportLine(const QString& lineText, int lineIndex) = 0;
     // The help topic of a help context.
     virtual void showHelp(int context) = 0;
     // The calculator for a numeric field whose text is "=": the text it hands

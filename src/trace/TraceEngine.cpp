@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/fpu.h"
 #include "core/gcodetext.h"
+#include "core/wordscan.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,146 +20,9 @@ TraceSink& nullSink() {
     return sink;
 }
 
-inline bool isValueChar(char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u' ' || c == u'+' || c == u'-' || c == u'.';
-}
-
-// The value run of the word whose letter stands at index `at` (0-based), as the
-// word reader takes it: [begin, end) after dropping trailing blanks. `given` is off
-// for an empty run (the value "9999"). `last` is the index of the last character
-// taken, where the scan resumes.
-struct WordValue {
-    int begin = 0, end = 0;
-    bool given = false;
-    int last = 0;
-};
-
-inline WordValue readValue(const QChar* d, int n, int at) {
-    WordValue v;
-    int j = at + 1;
-    while (j < n && isValueChar(d[j].unicode()))
-        ++j;
-    v.last = j - 1;
-    v.begin = at + 1;
-    v.given = j > at + 1;
-    while (j > v.begin && d[j - 1] == u' ')
-        --j;
-    v.end = j;
-    return v;
-}
-
-QString valueText(const QString& line, const WordValue& v) {
-    if (!v.given)
-        return kNotGivenText;
-    return line.mid(v.begin, v.end - v.begin);
-}
-
-// Hands each word of a block whose letter `wanted` takes to `word` (letter, value),
-// up to a comment or, when block skip is on, a "/".
-template <class Wanted, class Word>
-inline void forEachWord(const QString& line, bool skipBlock, Wanted&& wanted, Word&& word) {
-    const QChar* d = line.constData();
-    const int n = static_cast<int>(line.size());
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c == u'(' || (c == u'/' && skipBlock))
-            break;
-        if (!wanted(c))
-            continue;
-        const WordValue v = readValue(d, n, i);
-        i = v.last;
-        word(c, v);
-    }
-}
-
-// Powers of ten, exact in extended precision up to 10^27 (5^27 < 2^64).
-struct PowersOfTen {
-    Ext p[28];
-    constexpr PowersOfTen() : p{} {
-        Ext x = 1;
-        for (int i = 0; i < 28; ++i) {
-            p[i] = x;
-            x *= 10;
-        }
-    }
-};
-constexpr PowersOfTen kPow10;
-
-// Text to extended real for the plain forms a program is made of (blanks, a sign,
-// up to 19 significant digits and a point): the digits as an exact integer divided
-// by an exact power of ten, rounded once, which is what the shared conversion gives.
-// Anything else goes to the shared conversion, which also raises its error text.
-bool fastToFloat(const QChar* d, int b, int e, Ext* out) {
-    while (b < e && d[b] == u' ')
-        ++b;
-    if (b == e)
-        return false;
-    bool neg = false;
-    if (d[b] == u'+' || d[b] == u'-') {
-        neg = d[b] == u'-';
-        ++b;
-    }
-    std::uint64_t m = 0;
-    int significant = 0, fraction = 0;
-    bool point = false, digits = false;
-    for (int i = b; i < e; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-            if (point)
-                ++fraction;
-            if (m == 0 && c == u'0')
-                continue;
-            if (++significant > 19)
-                return false;
-            m = m * 10 + static_cast<unsigned>(c - u'0');
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits && !point)
-        return false;
-    if (fraction > 27)
-        return false;
-    Ext v = static_cast<Ext>(m) / kPow10.p[fraction];
-    *out = (neg && v != 0) ? -v : v;
-    return true;
-}
-
-float toFloatValue(const QString& line, const WordValue& v) {
-    if (!v.given)
-        return TraceEngine::kNotGiven;
-    Ext x;
-    if (fastToFloat(line.constData(), v.begin, v.end, &x))
-        return static_cast<float>(x);
-    return toSingle(StrToFloat(valueText(line, v)));
-}
-
-int toIntValue(const QString& line, const WordValue& v) {
-    if (!v.given)
-        return NotGivenValue;
-    const QChar* d = line.constData();
-    int i = v.begin;
-    while (i < v.end && d[i] == u' ')
-        ++i;
-    bool neg = false;
-    if (i < v.end && (d[i] == u'+' || d[i] == u'-')) {
-        neg = d[i] == u'-';
-        ++i;
-    }
-    if (i < v.end && v.end - i <= 9) {
-        int x = 0;
-        for (; i < v.end; ++i) {
-            const char16_t c = d[i].unicode();
-            if (c < u'0' || c > u'9')
-                return StrToInt(valueText(line, v));
-            x = x * 10 + (c - u'0');
-        }
-        return neg ? -x : x;
-    }
-    return StrToInt(valueText(line, v));
+// The backplot's word rules (see core/wordscan.h).
+inline const WordRules& blockRules(bool skipBlock) {
+    return skipBlock ? kBlockSkipRules : kBackplotRules;
 }
 
 inline Ext clampUnit(Ext x) {
@@ -346,10 +210,10 @@ void TraceEngine::ParseBlock(const QString& line) {
             return false;  // a letter this reader does not know
         }
     };
-    forEachWord(line, SkipBlock, known, [&](char16_t c, const WordValue& v) {
-        switch (c) {
+    scanWords(line, blockRules(SkipBlock), known, [&](const WordSpan& v) {
+        switch (v.letter) {
         case u'G': {
-            const int g = toIntValue(line, v);
+            const int g = wordInt(line, v);
             if ((g == 0 || g == 80) && CycleCode != 80)
                 CycleCancel();
             if (g >= 17 && g <= 19)
@@ -371,38 +235,38 @@ void TraceEngine::ParseBlock(const QString& line) {
             break;
         }
         case u'M':
-            PendingM = toIntValue(line, v);
+            PendingM = wordInt(line, v);
             if (PendingM == 6) {
                 TargetZ = ToolChangeZ;
                 MotionPending = true;
                 PendingM = 9999;
             }
             break;
-        case u'X': TargetX = toFloatValue(line, v); MotionPending = true; break;
-        case u'Y': TargetY = toFloatValue(line, v); MotionPending = true; break;
-        case u'Z': TargetZ = toFloatValue(line, v); MotionPending = true; break;
-        case u'I': ArcI = toFloatValue(line, v); MotionPending = true; break;
-        case u'J': ArcJ = toFloatValue(line, v); MotionPending = true; break;
-        case u'K': ArcK = toFloatValue(line, v); MotionPending = true; break;
-        case u'R': ArcR = toFloatValue(line, v); MotionPending = true; break;
+        case u'X': TargetX = wordSingle(line, v); MotionPending = true; break;
+        case u'Y': TargetY = wordSingle(line, v); MotionPending = true; break;
+        case u'Z': TargetZ = wordSingle(line, v); MotionPending = true; break;
+        case u'I': ArcI = wordSingle(line, v); MotionPending = true; break;
+        case u'J': ArcJ = wordSingle(line, v); MotionPending = true; break;
+        case u'K': ArcK = wordSingle(line, v); MotionPending = true; break;
+        case u'R': ArcR = wordSingle(line, v); MotionPending = true; break;
         case u'U': case u'V': case u'W':
-            toFloatValue(line, v);
+            wordSingle(line, v);
             MotionPending = true;
             break;
         case u'C': case u'L': case u'P': case u'Q':
-            toFloatValue(line, v);
+            wordSingle(line, v);
             break;
         case u'F':
-            FeedText = valueText(line, v);
+            FeedText = wordText(line, v);
             m_dirty |= DirtyFeed;
-            FeedValue = toFloatValue(line, v);
+            FeedValue = wordSingle(line, v);
             break;
         case u'S':
-            SpindleText = valueText(line, v);
+            SpindleText = wordText(line, v);
             m_dirty |= DirtySpindle;
             break;
         case u'T':
-            ToolText = valueText(line, v);
+            ToolText = wordText(line, v);
             m_dirty |= DirtyTool;
             break;
         default:
@@ -429,17 +293,17 @@ void TraceEngine::ParseBlock(const QString& line) {
 void TraceEngine::ParseNextBlock(const QString& line) {
     NextX = NextY = NextZ = kNotGiven;
     auto wanted = [](char16_t c) { return c == u'G' || c == u'X' || c == u'Y' || c == u'Z'; };
-    forEachWord(line, SkipBlock, wanted, [&](char16_t c, const WordValue& v) {
-        switch (c) {
+    scanWords(line, blockRules(SkipBlock), wanted, [&](const WordSpan& v) {
+        switch (v.letter) {
         case u'G': {
-            const int g = toIntValue(line, v);
+            const int g = wordInt(line, v);
             if (g == 90 || g == 91)
                 NextDistanceMode = g;
             break;
         }
-        case u'X': NextX = toFloatValue(line, v); break;
-        case u'Y': NextY = toFloatValue(line, v); break;
-        default: NextZ = toFloatValue(line, v); break;
+        case u'X': NextX = wordSingle(line, v); break;
+        case u'Y': NextY = wordSingle(line, v); break;
+        default: NextZ = wordSingle(line, v); break;
         }
     });
     const bool incremental = NextDistanceMode == 91;

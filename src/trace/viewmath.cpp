@@ -1,6 +1,7 @@
 #include "trace/viewmath.h"
 
 #include "core/gcodetext.h"
+#include "core/wordscan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,21 +329,18 @@ ViewAllResult viewAll(const QStringList& lines, int lineCount, float aspect, int
     const int count = std::max(lineCount, 1);
     for (lineCounter = 0; lineCounter < count; ++lineCounter) {
         const QString line = lines.value(lineCounter);
-        const int n = line.size();
-        for (int p = 1; p <= n; ++p) {
-            const QChar c = line[p - 1];
-            if (c == '(')
-                break;
-            if (c == 'G') {
-                const int g = StrToInt(ReadWordValue(line, p));
+        auto wanted = [](char16_t c) { return c == u'G' || c == u'X' || c == u'Y' || c == u'Z'; };
+        scanWords(line, kBackplotRules, wanted, [&](const WordSpan& w) {
+            if (w.letter == u'G') {
+                const int g = wordInt(line, w);
                 if (g == 90 || g == 91)
                     mode = g;
-            } else if (c == 'X' || c == 'Y' || c == 'Z') {
-                const float value = toSingle(StrToFloat(ReadWordValue(line, p)));
-                float& cur = c == 'X' ? curX : c == 'Y' ? curY : curZ;
+            } else {
+                const float value = wordSingle(line, w);
+                float& cur = w.letter == u'X' ? curX : w.letter == u'Y' ? curY : curZ;
                 cur = mode == 91 ? toSingle(static_cast<Extended>(cur) + value) : value;
             }
-        }
+        });
         minX = std::min(minX, curX);
         maxX = std::max(maxX, curX);
         minY = std::min(minY, curY);

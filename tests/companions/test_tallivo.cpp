@@ -1,5 +1,5 @@
 #include "core/registry.h"
-#include "frame/Calc.h"
+#include "calc/Calc.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+
+using namespace tallivo;
 
 using korv::Registry;
 using korv::test::FakeDialogs;
@@ -32,7 +34,7 @@ struct TallivoTest : ::testing::Test {
         korv::nameProgram(QStringLiteral("Quillmark"));
     }
     TForm1* start() {
-        form = korv::startTallivo();
+        form = tallivo::startTallivo();
         QApplication::setActiveWindow(form);
         return form;
     }

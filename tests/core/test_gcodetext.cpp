@@ -6,52 +6,6 @@
 
 using namespace korv;
 
-namespace {
-// The words of a block as "G=1 X=10.5".
-QString words(const QString& line, const QString& letters, bool skip = false,
-              ValueChars chars = ValueChars::Backplot) {
-    QStringList out;
-    for (const GCodeWord& w : ScanBlock(line, letters, chars, skip))
-        out << QStringLiteral("%1=%2").arg(w.letter).arg(w.value);
-    return out.join(' ');
-}
-const QString kBackplot = QStringLiteral("CFGIJKLMPQRSTUVWXYZ");
-}  // namespace
-
-TEST(ProgramText, ScanningBlocks) {
-    struct Case {
-        const char* line;
-        bool skip;
-        const char* expected;
-    } cases[] = {
-        {"G01X010.50", false, "G=01 X=010.50"},
-        {"g1 x10", false, ""},
-        {"X10 (X20", false, "X=10"},
-        {"(COMMENT) X5", false, ""},
-        {"/G0X0", true, ""},
-        {"/G0X0", false, "G=0 X=0"},
-        {"G1/X5", true, "G=1"},
-        {"FX1", false, "F=9999 X=1"},
-        {"N10G0X1", false, "G=0 X=1"},
-        {"G1 X 10", false, "G=1 X= 10"},
-        {"X1 0", false, "X=1 0"},
-        {"X5-3Y2", false, "X=5-3 Y=2"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(words(c.line, kBackplot, c.skip), QString::fromLatin1(c.expected)) << c.line;
-    // Program readers take no blank and no '+'.
-    EXPECT_EQ(words("X+5 Y 3", "XY", false, ValueChars::Program), "X=9999 Y=9999");
-}
-
-TEST(ProgramText, ReadWordValueLeavesPositionOnLastCharacter) {
-    int pos = 1;
-    EXPECT_EQ(ReadWordValue("X12.5Y", pos), "12.5");
-    EXPECT_EQ(pos, 5);
-    pos = 1;
-    EXPECT_EQ(ReadWordValue("XY", pos), "9999");
-    EXPECT_EQ(pos, 1);
-}
-
 TEST(ProgramText, ConversionsAndTheirErrors) {
     struct Ok {
         const char* text;

@@ -136,6 +136,11 @@ TEST(Transform, ReverseOrder) {
         {5, 7, "X1|X2", "X2.0Y7.0|X1.0Y7.0"},
         // The last word of a letter counts; words after '(' do not.
         {0, 0, "X1X2(X9)|Y4", "X1X2.0Y4.0(X9)|X2.0Y0.0"},
+        // A word without a value or with 9999 is no position: it stays as it is
+        // and adds no point to the path.
+        {0, 0, "G1 X 5 Y 3|G1 X 7 Y 4", "G1 X 5 Y 3|G1 X 7 Y 4"},
+        {1, 2, "G1X|X5Y5|Y7", "G1X|X5.0Y7.0|X5.0Y5.0"},
+        {0, 0, "X9999Y1|X2Y2", "X9999X2.0Y2.0|X0.0Y1.0"},
     };
     for (const Case& c : cases) {
         ProgramTransform t;

@@ -1,8 +1,8 @@
-#include "frame/Calc.h"
+#include "calc/Calc.h"
 #include "frame/CalcBridge.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
-#include "frame/NumEdit.h"
+#include "platform/numericfield.h"
 #include "platform/help.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace tallivo;
 
 using korv::test::FakeDialogs;
 using korv::test::TestEnv;
@@ -251,7 +253,7 @@ TEST_F(CalculatorTest, EqualsSignInANumericFieldFetchesTheResult) {
     TEditForm* editor = frame->createEditor();
     QWidget panel;
     auto* field = new QLineEdit(&panel);
-    korv::attachNumericField(field, editor);
+    korv::attachNumericField(field, korv::editorFields(editor));
     panel.show();
     struct Case {
         int progFormat;
@@ -295,7 +297,7 @@ TEST_F(CalculatorTest, HelpLinesFitTheMemoWithoutScrolling) {
         const QFontMetrics fm(f.Memo1->font());
         const QRect room = f.Memo1->viewport()->contentsRect();
         const int margin = static_cast<int>(f.Memo1->document()->documentMargin());
-        const QStringList lines = korv::calculatorHelpLines(program);
+        const QStringList lines = tallivo::calculatorHelpLines(program);
         EXPECT_LE(fm.lineSpacing() * lines.size(), room.height() - 2 * margin);
         for (const QString& line : lines)
             EXPECT_LE(fm.horizontalAdvance(line), room.width() - 2 * margin) << line.toStdString();

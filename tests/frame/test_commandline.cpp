@@ -172,7 +172,7 @@ TEST_F(CommandLineTest, NamesOpenEditorsOnceAndHelpIsSetAtEveryActivation) {
     start({"/c", a, b});  // a lower-case option opens the files
     EXPECT_EQ(editorCount(), 2);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_TRUE(frame->Settings.FirstActivationDone);
+    EXPECT_TRUE(frame->firstActivationDone());
 
     korv::setHelpFile(QString());
     activate();  // a later activation handles nothing more

@@ -1,7 +1,7 @@
 #include "core/errors.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
-#include "frame/NumEdit.h"
+#include "platform/numericfield.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
@@ -23,8 +23,8 @@ struct NumEditTest : ::testing::Test {
 
     void SetUp() override {
         editor = frame.createEditor();
-        korv::attachNumericField(a, editor);
-        korv::attachNumericField(b, editor);
+        korv::attachNumericField(a, korv::editorFields(editor));
+        korv::attachNumericField(b, korv::editorFields(editor));
         panel.show();
     }
     void TearDown() override {
@@ -66,7 +66,7 @@ TEST_F(NumEditTest, EachFieldRestoresItsOwnText) {
 TEST_F(NumEditTest, FieldFilledBeforeAttachKeepsItsText) {
     QLineEdit c(&panel);
     c.setText("12.5");
-    korv::attachNumericField(&c, editor);
+    korv::attachNumericField(&c, korv::editorFields(editor));
     c.setCursorPosition(2);
     QTest::keyClicks(&c, "A");
     EXPECT_EQ(c.text(), "12.5");

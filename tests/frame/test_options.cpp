@@ -1,6 +1,6 @@
 #include "core/registry.h"
 #include "frame/AboutBox.h"
-#include "frame/Calc.h"
+#include "calc/Calc.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
 #include "frame/Prefer.h"
@@ -23,6 +23,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <functional>
+
+using namespace tallivo;
 
 namespace {
 

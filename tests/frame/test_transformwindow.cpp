@@ -1,55 +1,55 @@
-// The Transform window and its launchers, driven on a real editor window.
-#include "frame/Edit.h"
-#include "frame/Error.h"
-#include "frame/Main.h"
+// The Transform window and its launchers, driven on a fake editor and a fake tool
+// host (no main window).
 #include "frame/Transformation.h"
 #include "platform/errorhandler.h"
 #include "support/fakedialogs.h"
+#include "support/fakeeditor.h"
+#include "support/fakehost.h"
 #include "support/qtprint.h"
 #include "support/testenv.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+using namespace korv;
+using korv::test::FakeEditor;
 
 namespace {
 
 struct TransformWindowTest : ::testing::Test {
     korv::test::TestEnv env;
     korv::test::FakeDialogs dialogs;
-    TFrameForm frame;
-    TEditForm* editor = nullptr;
+    korv::test::FakeHost host;
+    FakeEditor editor;
     int handlers = 0;
 
     void SetUp() override {
         handlers = korv::errorHandlerDepth();
-        editor = frame.createEditor();
+        host.use(&editor);
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TErrorForm*>(w))
-                w->close();
-        flush();
-        for (TEditForm* e : frame.editors())
-            e->Editor->document()->setModified(false);
-        frame.CloseAllEditors();
+        if (Transf)
+            Transf->close();
         flush();
         EXPECT_EQ(korv::errorHandlerDepth(), handlers) << "every window popped its handler";
     }
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void setText(const QString& t) {
-        editor->setProgramText(t);
-        editor->Editor->document()->setModified(false);
+        editor.setProgramText(t);
+        editor.Modified = false;
     }
+    // The Error Report asked for last (nullptr: none).
+    const korv::test::ReportedError* report() const { return host.errors.isEmpty() ? nullptr : &host.errors.last(); }
     // Opens a dialog mode, fills the shown fields and presses OK.
-    void runDialog(void (*launcher)(TEditForm*), const QString& x, const QString& y = {}, const QString& a = {}) {
-        launcher(editor);
+    void runDialog(TransformMode mode, const QString& x, const QString& y = {}, const QString& a = {}) {
+        host.errors.clear();
+        openTransform(mode);
         ASSERT_TRUE(Transf);
-        EXPECT_FALSE(frame.isEnabled()) << "the main window is disabled while the window is open";
+        EXPECT_FALSE(host.MainEnabled) << "the main window is disabled while the window is open";
         Transf->XValue->setText(x);
         Transf->YValue->setText(y);
         Transf->Angle->setText(a);
@@ -57,7 +57,7 @@ struct TransformWindowTest : ::testing::Test {
         QTest::mouseClick(t->BitBtn1, Qt::LeftButton);
         flush();
         EXPECT_TRUE(t.isNull()) << "the window closes and frees itself";
-        EXPECT_TRUE(frame.isEnabled());
+        EXPECT_TRUE(host.MainEnabled);
     }
 };
 
@@ -65,20 +65,20 @@ struct TransformWindowTest : ::testing::Test {
 
 TEST_F(TransformWindowTest, LaunchersSetCaptionsPromptsAndFields) {
     struct Case {
-        void (*launcher)(TEditForm*);
+        TransformMode mode;
         const char* caption;
         const char* prompt;
         bool x, y, angle;
         int help;
     } cases[] = {
-        {[](TEditForm* e) { e->MirrorX1Click(); }, "MIRROR AROUND Y", "INPUT: X Value for Mirror Axis", true, false, false, 58},
-        {[](TEditForm* e) { e->MirrorY1Click(); }, "MIRROR AROUND X", "INPUT: Y Value for Mirror Axis", false, true, false, 59},
-        {[](TEditForm* e) { e->Rotate1Click(); }, "ROTATION AROUND POINT", "INPUT:Center of Rotation and Angle", true, true, true, 56},
-        {[](TEditForm* e) { e->Transfer1Click(); }, "DISTANCE MOVE", "INPUT:X and Y Distance", true, true, false, 57},
-        {[](TEditForm* e) { e->ReNumber1Click(); }, "RENUMBER", "INPUT:START Number and STEP", true, true, false, 0},
+        {xfMirrorX, "MIRROR AROUND Y", "INPUT: X Value for Mirror Axis", true, false, false, 58},
+        {xfMirrorY, "MIRROR AROUND X", "INPUT: Y Value for Mirror Axis", false, true, false, 59},
+        {xfRotate, "ROTATION AROUND POINT", "INPUT:Center of Rotation and Angle", true, true, true, 56},
+        {xfMove, "DISTANCE MOVE", "INPUT:X and Y Distance", true, true, false, 57},
+        {xfRenumber, "RENUMBER", "INPUT:START Number and STEP", true, true, false, 0},
     };
     for (const Case& c : cases) {
-        c.launcher(editor);
+        openTransform(c.mode);
         ASSERT_TRUE(Transf) << c.caption;
         EXPECT_EQ(Transf->windowTitle(), c.caption);
         EXPECT_EQ(Transf->Label4->text(), c.prompt);
@@ -89,13 +89,13 @@ TEST_F(TransformWindowTest, LaunchersSetCaptionsPromptsAndFields) {
         EXPECT_EQ(Transf->HelpContext, c.help);
         EXPECT_TRUE(Transf->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(Transf->size(), QSize(452, 303));
-        EXPECT_FALSE(frame.isEnabled());
+        EXPECT_FALSE(host.MainEnabled);
         QTest::mouseClick(Transf->BitBtn2, Qt::LeftButton);  // Cancel
         flush();
         EXPECT_TRUE(Transf.isNull());
-        EXPECT_TRUE(frame.isEnabled());
+        EXPECT_TRUE(host.MainEnabled);
     }
-    editor->ReNumber1Click();
+    openTransform(xfRenumber);
     EXPECT_EQ(Transf->Label1->text(), " START # ");
     EXPECT_EQ(Transf->Label2->text(), " STEP ");
     EXPECT_EQ(Transf->XValue->text(), "10");
@@ -109,7 +109,7 @@ TEST_F(TransformWindowTest, LargerFontsCutNoCaption) {
     QFont big = old;
     big.setPointSize(old.pointSize() * 2);
     QApplication::setFont(big);
-    editor->Rotate1Click();
+    openTransform(xfRotate);
     ASSERT_TRUE(Transf);
     for (QWidget* w : std::initializer_list<QWidget*>{Transf->Label4, Transf->Label3, Transf->BitBtn2}) {
         EXPECT_GE(w->width(), w->sizeHint().width()) << qPrintable(w->objectName());
@@ -122,128 +122,122 @@ TEST_F(TransformWindowTest, LargerFontsCutNoCaption) {
 
 TEST_F(TransformWindowTest, WholeTextOrSelectionIsRewritten) {
     setText("G2X10.Y5.I-2.J0\r\nG1X5(X5)\r\n");
-    runDialog([](TEditForm* e) { e->MirrorX1Click(); }, "");  // an empty field is 0
-    EXPECT_EQ(editor->programText(), "G3X-10.0Y5.I2.0J0\r\nG1X-5.0(X5)\r\n");
-    EXPECT_TRUE(editor->Editor->document()->isModified());
+    runDialog(xfMirrorX, "");  // an empty field is 0
+    EXPECT_EQ(editor.programText(), "G3X-10.0Y5.I2.0J0\r\nG1X-5.0(X5)\r\n");
+    EXPECT_TRUE(editor.Modified);
 
     // Only the selected line moves; the others and the line ends stay.
     setText("X1\r\nX2\r\nX3");
-    editor->setSelection(4, 2);
-    runDialog([](TEditForm* e) { e->Transfer1Click(); }, "1", "0");
-    EXPECT_EQ(editor->programText(), "X1\r\nX3.0\r\nX3");
+    editor.setSelection(4, 2);
+    runDialog(xfMove, "1", "0");
+    EXPECT_EQ(editor.programText(), "X1\r\nX3.0\r\nX3");
 
     setText("/N5G1\r\nG1X5\r\n");
-    runDialog([](TEditForm* e) { e->ReNumber1Click(); }, "10", "10");
-    EXPECT_EQ(editor->programText(), "/N0010G1\r\nN0020G1X5\r\n");
+    runDialog(xfRenumber, "10", "10");
+    EXPECT_EQ(editor.programText(), "/N0010G1\r\nN0020G1X5\r\n");
 
     setText("X10.Y0");
-    runDialog([](TEditForm* e) { e->Rotate1Click(); }, "0", "0", "90");
-    EXPECT_EQ(editor->programText(), "X0.0Y10.0");
+    runDialog(xfRotate, "0", "0", "90");
+    EXPECT_EQ(editor.programText(), "X0.0Y10.0");
 
     // Nothing to process: the editor stays empty.
     setText("");
-    runDialog([](TEditForm* e) { e->MirrorY1Click(); }, "5");
-    EXPECT_EQ(editor->programText(), "");
+    runDialog(xfMirrorY, "5");
+    EXPECT_EQ(editor.programText(), "");
 }
 
 TEST_F(TransformWindowTest, EmptyFieldKeepsItsDefault) {
     setText("A");
-    editor->ReNumber1Click();
+    openTransform(xfRenumber);
     Transf->XValue->clear();
     Transf->YValue->clear();
     QPointer<TTransf> t = Transf.data();
     // Run without closing so that the fields can be looked at.
     t->BitBtn1Click();
-    EXPECT_EQ(editor->programText(), "N0010A");
+    EXPECT_EQ(editor.programText(), "N0010A");
     flush();
 }
 
 TEST_F(TransformWindowTest, FailureOpensTheReportAndLeavesTheProgram) {
     setText("G1X1\r\nN1.5\r\nG0\r\n");
-    runDialog([](TEditForm* e) { e->ReNumber1Click(); }, "10", "10");
-    ASSERT_TRUE(ErrorForm);
-    EXPECT_EQ(ErrorForm->Label1->text(), "Program Error :'1.5' is not a valid integer value");
-    EXPECT_EQ(ErrorForm->Tag, TErrorForm::erHasLine);
-    EXPECT_EQ(ErrorForm->reportLine(), "N1.5");
-    EXPECT_EQ(ErrorForm->reportLineIndex(), 1);
-    EXPECT_EQ(editor->programText(), "G1X1\r\nN1.5\r\nG0\r\n");
-    EXPECT_FALSE(editor->Editor->document()->isModified());
-    ErrorForm->close();
-    flush();
+    runDialog(xfRenumber, "10", "10");
+    ASSERT_TRUE(report());
+    EXPECT_EQ(report()->message, "'1.5' is not a valid integer value");
+    EXPECT_EQ(report()->lineText, "N1.5");
+    EXPECT_EQ(report()->lineIndex, 1);
+    EXPECT_EQ(editor.programText(), "G1X1\r\nN1.5\r\nG0\r\n");
+    EXPECT_FALSE(editor.Modified);
+    host.errors.clear();
 
     // A failure before any line (a field of "-") carries no line.
     setText("G1X1");
-    runDialog([](TEditForm* e) { e->MirrorX1Click(); }, "-");
-    ASSERT_TRUE(ErrorForm);
-    EXPECT_EQ(ErrorForm->Label1->text(), "Program Error :'-' is not a valid floating point value");
-    EXPECT_EQ(ErrorForm->Tag, TErrorForm::erNoLine);
-    EXPECT_EQ(editor->programText(), "G1X1");
-    ErrorForm->close();
-    flush();
+    runDialog(xfMirrorX, "-");
+    ASSERT_TRUE(report());
+    EXPECT_EQ(report()->message, "'-' is not a valid floating point value");
+    EXPECT_EQ(report()->lineText, "");
+    EXPECT_EQ(editor.programText(), "G1X1");
+    host.errors.clear();
 
     // The line index counts from the top of the text, also for a selection.
     setText("G1X1\r\nG1X2\r\nG1.5X3\r\n");
-    editor->setSelection(6, 14);
-    runDialog([](TEditForm* e) { e->MirrorY1Click(); }, "0");
-    ASSERT_TRUE(ErrorForm);
-    EXPECT_EQ(ErrorForm->reportLine(), "G1.5X3");
-    EXPECT_EQ(ErrorForm->reportLineIndex(), 2);
-    ErrorForm->close();
+    editor.setSelection(6, 14);
+    runDialog(xfMirrorY, "0");
+    ASSERT_TRUE(report());
+    EXPECT_EQ(report()->lineText, "G1.5X3");
+    EXPECT_EQ(report()->lineIndex, 2);
 }
 
 TEST_F(TransformWindowTest, RemoveLineNumbersRunsAtOnce) {
     setText("N10G1X5\r\nN20G0\r\n");
-    editor->RemoveLineNumbers1Click();
+    removeLineNumbers();
     flush();
-    EXPECT_EQ(editor->programText(), "G1X5\r\nG0\r\n");
-    EXPECT_TRUE(frame.isEnabled());
+    EXPECT_EQ(editor.programText(), "G1X5\r\nG0\r\n");
+    EXPECT_TRUE(host.MainEnabled);
 
     setText("N10G1X5\r\nN1.5\r\n");
-    editor->RemoveLineNumbers1Click();
+    removeLineNumbers();
     flush();
-    EXPECT_EQ(editor->programText(), "N10G1X5\r\nN1.5\r\n");
-    ASSERT_TRUE(ErrorForm);
-    EXPECT_EQ(ErrorForm->Label1->text(), "Program Error :'1.5' is not a valid integer value");
-    EXPECT_TRUE(frame.isEnabled());
-    ErrorForm->close();
+    EXPECT_EQ(editor.programText(), "N10G1X5\r\nN1.5\r\n");
+    ASSERT_TRUE(report());
+    EXPECT_EQ(report()->message, "'1.5' is not a valid integer value");
+    EXPECT_TRUE(host.MainEnabled);
 }
 
 TEST_F(TransformWindowTest, ReverseOrderOfTheSelection) {
     // The start point is taken before the selection, not at the caret after it.
     setText("G0X5Y7\r\nY1\r\nX2\r\nM30\r\n");
-    editor->setSelection(8, 8);  // "Y1\r\nX2\r\n"
-    editor->Reverse1Click();
+    editor.setSelection(8, 8);  // "Y1\r\nX2\r\n"
+    reverseOrder(editor.startPoint());
     flush();
-    EXPECT_EQ(editor->programText(), "G0X5Y7\r\nX2.0Y1.0\r\nX5.0Y1.0\r\nM30\r\n");
-    EXPECT_TRUE(frame.isEnabled());
+    EXPECT_EQ(editor.programText(), "G0X5Y7\r\nX2.0Y1.0\r\nX5.0Y1.0\r\nM30\r\n");
+    EXPECT_TRUE(host.MainEnabled);
 
     // A selection of one character does nothing.
     setText("X1\r\nX2");
-    editor->setSelection(0, 1);
-    editor->Reverse1Click();
-    EXPECT_EQ(editor->programText(), "X1\r\nX2");
-    EXPECT_FALSE(editor->Editor->document()->isModified());
+    editor.setSelection(0, 1);
+    reverseOrder(editor.startPoint());
+    EXPECT_EQ(editor.programText(), "X1\r\nX2");
+    EXPECT_FALSE(editor.Modified);
 
     // A malformed start point is reported without a line.
     setText("G0X-\r\nX1\r\nX2");
-    editor->setSelection(6, 8);
-    editor->Reverse1Click();
+    editor.setSelection(6, 8);
+    reverseOrder(editor.startPoint());
     flush();
-    ASSERT_TRUE(ErrorForm);
-    EXPECT_EQ(ErrorForm->Label1->text(), "Program Error :'-' is not a valid floating point value");
-    EXPECT_EQ(ErrorForm->Tag, TErrorForm::erNoLine);
-    EXPECT_EQ(editor->programText(), "G0X-\r\nX1\r\nX2");
-    EXPECT_TRUE(frame.isEnabled());
-    ErrorForm->close();
+    ASSERT_TRUE(report());
+    EXPECT_EQ(report()->message, "'-' is not a valid floating point value");
+    EXPECT_EQ(report()->lineText, "");
+    EXPECT_EQ(editor.programText(), "G0X-\r\nX1\r\nX2");
+    EXPECT_TRUE(host.MainEnabled);
 }
 
 // The window asks for values: it comes up active, so the user types at once
 // (the disabled main window cannot take the keys).
 TEST_F(TransformWindowTest, DialogComesUpActive) {
-    frame.show();
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    editor->MirrorX1Click();
+    host.MainWindow.show();
+    host.MainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.MainWindow));
+    openTransform(xfMirrorX);
     ASSERT_TRUE(Transf);
     EXPECT_TRUE(QTest::qWaitForWindowActive(Transf.data(), 500));
     Transf->close();

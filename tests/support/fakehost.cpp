@@ -19,4 +19,13 @@ ProgramEditor* FakeHost::newEditor(const QString& text, bool modified) {
     return e;
 }
 
+bool FakeHost::selectReportLine(const QString& lineText, int lineIndex) {
+    selectedLines.append({QString(), lineText, lineIndex});
+    ProgramEditor* e = Active.get();
+    if (!e || lineText.isEmpty() || e->lineText(lineIndex) != lineText)
+        return false;
+    e->selectLine(lineIndex);
+    return true;
+}
+
 }  // namespace korv::test

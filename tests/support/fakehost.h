@@ -33,6 +33,7 @@ public:
     bool MainEnabled = true;
     QList<ReportedError> errors;
     QList<int> helpContexts;
+    QList<ReportedError> selectedLines;  // selectReportLine requests (no message)
     int cycleButtonUpdates = 0;
     // Editors made by newEditor (owned by the host).
     std::vector<std::unique_ptr<FakeEditor>> created;
@@ -52,6 +53,8 @@ public:
     void showErrorReport(const QString& message, const QString& lineText, int lineIndex) override {
         errors.append({message, lineText, lineIndex});
     }
+    // Records the request and selects the line in the active editor (by its index).
+    bool selectReportLine(const QString& lineText, int lineIndex) override;
     void showHelp(int context) override { helpContexts.append(context); }
     std::optional<QString> runFieldCalculator(QWidget* parent) override {
         return calculator ? calculator(parent) : std::nullopt;

@@ -226,8 +226,7 @@ TEST(TraceValues, WordValuesConvertLikeTheSharedConversion) {
         TraceEngine e;
         e.Lines = QStringList{line};
         e.ParseBlock(line);
-        int pos = 1;
-        const float expected = toSingle(StrToFloat(ReadWordValue(line, pos)));
+        const float expected = toSingle(StrToFloat(QString::fromLatin1(v)));
         EXPECT_EQ(e.TargetX, expected) << v;
     }
 }
@@ -239,15 +238,17 @@ TEST(TraceValues, CodeValuesConvertLikeTheSharedConversion) {
         const QString line = QStringLiteral("M") + QString::fromLatin1(v);
         TraceEngine e;
         e.ParseBlock(line);
-        int pos = 1;
-        EXPECT_EQ(e.PendingM, StrToInt(ReadWordValue(line, pos))) << v;
+        EXPECT_EQ(e.PendingM, StrToInt(QString::fromLatin1(v))) << v;
     }
     TraceEngine e;
     for (const char* bad : {"M2147483648", "M1 0", "M 1+", "M "}) {
-        int pos = 1;
         QString expected;
         try {
-            StrToInt(ReadWordValue(QString::fromLatin1(bad), pos));
+            // The value as written, without its trailing blanks.
+            QString value = QString::fromLatin1(bad + 1);
+            while (value.endsWith(' '))
+                value.chop(1);
+            StrToInt(value);
         } catch (const ConvertError& err) {
             expected = err.message();
         }

@@ -1,20 +1,21 @@
-#include "trace/Unit1.h"
+#include "traceui/Unit1.h"
 
 #include "core/errors.h"
 #include "core/gcodetext.h"
 #include "core/settings.h"
-#include "frame/Edit.h"
-#include "frame/Error.h"
-#include "frame/Main.h"
+#include "platform/canvas.h"
 #include "platform/colorgrid.h"
 #include "platform/colors.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
-#include "platform/help.h"
 #include "platform/errorhandler.h"
-#include "trace/GCodeSetUp.h"
-#include "trace/TraceViewSetUp.h"
+#include "platform/help.h"
+#include "platform/panelbar.h"
+#include "platform/rasterline.h"
+#include "platform/toolhost.h"
 #include "trace/gcodesets.h"
+#include "traceui/GCodeSetUp.h"
+#include "traceui/TraceViewSetUp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,75 +36,6 @@
 QPointer<TTrace1> Trace1;
 
 using korv::Extended;
-
-namespace korv {
-
-// ---- PanelBar ------------------------------------------------------------------
-
-PanelBar::PanelBar(const QStringList& texts, const QList<int>& widths, QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* l = new QLabel(texts[i], this);
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setMinimumWidth(0);
-        if (i + 1 < texts.size())
-            l->setFixedWidth(widths.value(i, 50));
-        m_panels << l;
-        row->addWidget(l, i + 1 < texts.size() ? 0 : 1);
-    }
-}
-
-void PanelBar::setPanelText(int i, const QString& text) {
-    if (i >= 0 && i < m_panels.size())
-        m_panels[i]->setText(text);
-}
-
-QString PanelBar::panelText(int i) const {
-    return i >= 0 && i < m_panels.size() ? m_panels[i]->text() : QString();
-}
-
-// ---- TraceCanvas ---------------------------------------------------------------
-
-TraceCanvas::TraceCanvas(TTrace1* trace) : QWidget(nullptr), m_trace(trace) {
-    setObjectName(QStringLiteral("TraceCanvas"));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TraceCanvas::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.drawImage(0, 0, m_trace->image());
-    const QRect band = m_trace->rubberBand();
-    if (!band.isNull()) {
-        // The rubber band inverts what lies under it.
-        p.translate(0, -m_trace->drawRect().top());
-        p.setCompositionMode(QPainter::RasterOp_NotDestination);
-        p.setPen(QPen(Qt::black, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(band);
-    }
-}
-
-void TraceCanvas::mousePressEvent(QMouseEvent* e) {
-    const QPoint p = mapTo(m_trace, e->position().toPoint());
-    const Qt::MouseButton b = e->button();
-    guarded([&] { m_trace->FormMouseDown(p, b); });
-}
-
-void TraceCanvas::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = mapTo(m_trace, e->position().toPoint());
-    guarded([&] { m_trace->FormMouseMove(p); });
-}
-
-void TraceCanvas::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = mapTo(m_trace, e->position().toPoint());
-    const Qt::MouseButton b = e->button();
-    guarded([&] { m_trace->FormMouseUp(p, b); });
-}
-
-}  // namespace korv
 
 namespace {
 
@@ -146,89 +78,6 @@ QRgb segmentColor(const korv::TraceSegment& s) {
     if (s.mode() == korv::PenMode::NotCopy)
         c = inverted(c);
     return c.rgb();
-}
-
-// The dash-dot-dot pattern of rapid moves, in pixels: on, off, on, off, on, off.
-constexpr int kDashPattern[6] = {9, 3, 3, 3, 3, 3};
-constexpr int kDashPeriod = 24;
-
-bool dashOn(int phase) {
-    int p = phase % kDashPeriod;
-    for (int i = 0; i < 6; ++i) {
-        if (p < kDashPattern[i])
-            return i % 2 == 0;
-        p -= kDashPattern[i];
-    }
-    return false;
-}
-
-// Draws a line of whole pixels from (x0, y0) up to, not including, (x1, y1) into
-// an RGB32 image, width pixels wide (the extra pixels beside it, across its
-// direction); with dashed, the pattern continues from phase.
-void rasterLine(QImage& img, int x0, int y0, int x1, int y1, QRgb color, int width, bool dashed, int& phase) {
-    const int w = img.width(), h = img.height();
-    uchar* bits = img.bits();
-    const qsizetype stride = img.bytesPerLine();
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    const bool flat = dx >= -dy;
-    int err = dx + dy;
-    int x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        if (!dashed || dashOn(phase)) {
-            for (int k = 0; k < width; ++k) {
-                const int px = flat ? x : x + k, py = flat ? y + k : y;
-                if (px >= 0 && py >= 0 && px < w && py < h)
-                    reinterpret_cast<QRgb*>(bits + py * stride)[px] = color;
-            }
-        }
-        ++phase;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
-}
-
-double truncClamped(double v) {
-    constexpr double kLimit = 1e15;
-    if (std::isnan(v))
-        return 0;
-    return std::trunc(std::clamp(v, -kLimit, kLimit));
-}
-
-// Liang-Barsky: cuts the line to the rectangle; false when nothing is left.
-bool clipLine(QLineF& line, double l, double t, double r, double b) {
-    const double x0 = line.x1(), y0 = line.y1();
-    const double dx = line.x2() - x0, dy = line.y2() - y0;
-    double u0 = 0, u1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - l, r - x0, y0 - t, b - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double u = q[i] / p[i];
-        if (p[i] < 0) {
-            if (u > u1)
-                return false;
-            u0 = std::max(u0, u);
-        } else {
-            if (u < u0)
-                return false;
-            u1 = std::min(u1, u);
-        }
-    }
-    if (u0 > 0 || u1 < 1)
-        line = QLineF(x0 + u0 * dx, y0 + u0 * dy, x0 + u1 * dx, y0 + u1 * dy);
-    return true;
 }
 
 }  // namespace
@@ -301,8 +150,7 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     ShowRapid->setChecked(s.ShowRapid);
     // 7. The main window is off while the Trace is open.
     Engine.BlockIndex = 0;
-    if (FrameForm)
-        FrameForm->setEnabled(false);
+    korv::toolHost().setMainWindowEnabled(false);
     // 11. The stored colours (before the first drawing, which then shows them).
     TraceColor->setBackgroundIndex(s.TraceBackroundColor);
     TraceColor->setForegroundIndex(s.TraceForegroundColor);
@@ -310,8 +158,8 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     // 12. Rapid feed and radius tolerance.
     Engine.RapidFeedValue = storedNumber(s.RapidFeed, kDefaultRapidFeed);
     Engine.RadiusTolerance = storedNumber(s.RadError, kDefaultRadError);
-    if (TEditForm* ed = ActiveEditor(); ed && !ed->NumberFormat.isEmpty())
-        Engine.NumberFormat = ed->NumberFormat;
+    if (korv::ProgramEditor* ed = korv::toolHost().activeEditor(); ed && !ed->numberFormat().isEmpty())
+        Engine.NumberFormat = ed->numberFormat();
     else
         Engine.NumberFormat = korv::programNumberFormat(s.ProgFormat);
     // 10. The view.
@@ -320,13 +168,12 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
 
 TTrace1::~TTrace1() {
     korv::popErrorHandler(this);
-    if (!m_closed && FrameForm)
-        FrameForm->setEnabled(true);
+    if (!m_closed)
+        korv::toolHost().setMainWindowEnabled(true);
 }
 
 korv::AppSettings& TTrace1::settings() const {
-    static korv::AppSettings fallback;
-    return FrameForm ? FrameForm->Settings : fallback;
+    return korv::toolHost().settings();
 }
 
 void TTrace1::setProgram(const QStringList& lines) {
@@ -362,8 +209,12 @@ void TTrace1::buildControls() {
         row->addStretch(1);
     }
 
-    Canvas = new korv::TraceCanvas(this);
-    Canvas->setParent(m_body);
+    Canvas = new korv::ImageCanvas(m_body);
+    Canvas->setObjectName(QStringLiteral("TraceCanvas"));
+    Canvas->setImage(&m_image);
+    Canvas->setMouseHandlers(
+        this, [this](QPoint p, Qt::MouseButton b) { FormMouseDown(p, b); }, [this](QPoint p) { FormMouseMove(p); },
+        [this](QPoint p, Qt::MouseButton b) { FormMouseUp(p, b); });
 
     StatusBar2 = new korv::PanelBar({"X:", "Y:", "Estimated  Running Time:"}, {120, 120, 500}, m_body);
     StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
@@ -536,8 +387,9 @@ void TTrace1::showEvent(QShowEvent* e) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (FrameForm && FrameForm->windowHandle() && windowHandle() && !parentWidget())
-        windowHandle()->setTransientParent(FrameForm->windowHandle());
+    QWidget* main = korv::toolHost().mainWindow();
+    if (main && main->windowHandle() && windowHandle() && !parentWidget())
+        windowHandle()->setTransientParent(main->windowHandle());
     // FormShow: View All, then the options. A failure here is reported once the
     // window runs, so that its closing ends the modal run.
     try {
@@ -590,8 +442,7 @@ void TTrace1::FormClose() {
     korv::AppSettings& s = settings();
     korv::padViewIni(s.ViewIni);
     s.ViewIni[0] = QString::number(viewIndex());
-    if (FrameForm)
-        FrameForm->setEnabled(true);
+    korv::toolHost().setMainWindowEnabled(true);
     Engine.DisplayList.clear();
     if (Tag != emTraceAndQuit) {
         s.TraceLeft = x();
@@ -607,7 +458,7 @@ void TTrace1::AppException(const QString& message) {
     Timer1->stop();
     Run.TimerOn = false;
     const int index = ViewAllLine == 0 ? Engine.BlockIndex : ViewAllLine;
-    korv::showErrorReport(message, Engine.Lines.value(index), index);
+    korv::toolHost().showErrorReport(message, Engine.Lines.value(index), index);
     close();
 }
 
@@ -615,7 +466,7 @@ void TTrace1::programError(const QString& message, int lineIndex) {
     Timer1->stop();
     Run.TimerOn = false;
     korv::showMessage(this, message, QStringLiteral("Trace"), QMessageBox::NoIcon);
-    korv::selectReportLine(ActiveEditor(), Engine.Lines.value(lineIndex), lineIndex);
+    korv::toolHost().selectReportLine(Engine.Lines.value(lineIndex), lineIndex);
     close();
 }
 
@@ -764,6 +615,11 @@ QRect TTrace1::rubberBand() const {
     return QRect(m_start, m_end).normalized();
 }
 
+void TTrace1::showRubberBand() {
+    const QRect band = rubberBand();
+    Canvas->setRubberBand(band.isNull() ? band : band.translated(0, -drawRect().top()));
+}
+
 void TTrace1::ensureImage() {
     const QRect r = drawRect();
     if (m_image.size() != r.size())
@@ -836,7 +692,7 @@ void TTrace1::drawSegments(int first, int count) {
         const korv::TraceSegment& sg = list[i];
         double h, v;
         proj.project(sg.X - cx, sg.Y - cy, sg.Z - cz, h, v);
-        const QPointF e(truncClamped(h * s), truncClamped(bottom - v * s) - top);
+        const QPointF e(korv::pixelCoordinate(h * s), korv::pixelCoordinate(bottom - v * s) - top);
         const QPointF from = a;
         a = e;
         // Within one pixel, or drawn with the clear pen: nothing to draw.
@@ -847,7 +703,7 @@ void TTrace1::drawSegments(int first, int count) {
             (from.y() > B && e.y() > B))
             continue;
         QLineF line(from, e);
-        if (!clipLine(line, L, T, R, B))
+        if (!korv::clipLine(line, L, T, R, B))
             continue;
         if (sg.Pen != lastPen || i == first) {
             if (sg.Pen != lastPen)
@@ -855,9 +711,10 @@ void TTrace1::drawSegments(int first, int count) {
             lastPen = sg.Pen;
             color = segmentColor(sg);
         }
-        rasterLine(m_image, static_cast<int>(std::lround(line.x1())), static_cast<int>(std::lround(line.y1())),
-                   static_cast<int>(std::lround(line.x2())), static_cast<int>(std::lround(line.y2())), color,
-                   std::max(1, sg.width()), sg.style() == korv::PenStyle::DashDotDot, phase);
+        const QLine pixels(static_cast<int>(std::lround(line.x1())), static_cast<int>(std::lround(line.y1())),
+                           static_cast<int>(std::lround(line.x2())), static_cast<int>(std::lround(line.y2())));
+        korv::rasterLine(m_image, pixels, color, std::max(1, sg.width()), sg.style() == korv::PenStyle::DashDotDot,
+                         phase);
     }
     m_penPos = QPointF(a.x(), a.y() + top);
 }
@@ -879,6 +736,7 @@ void TTrace1::TraceColorChange() {
 
 void TTrace1::setMode(Mode m) {
     m_mode = m;
+    showRubberBand();
     ZoomButton->setChecked(m == Mode::Zoom);
     MoveButton->setChecked(m == Mode::Move);
     RotateButton->setChecked(m == Mode::Rotate);
@@ -950,6 +808,7 @@ void TTrace1::FormMouseDown(QPoint pos, Qt::MouseButton button) {
         return;
     m_last = m_start = m_end = pos;
     m_dragging = true;
+    showRubberBand();
 }
 
 void TTrace1::FormMouseMove(QPoint pos) {
@@ -970,7 +829,7 @@ void TTrace1::FormMouseMove(QPoint pos) {
             break;
         case Mode::ZoomRect:
             m_end = pos;
-            Canvas->update();
+            showRubberBand();
             break;
         case Mode::None:
             break;
@@ -997,6 +856,7 @@ void TTrace1::FormMouseUp(QPoint pos, Qt::MouseButton button) {
     if (m_mode == Mode::Rotate && viewIndex() == korv::vwIso)
         korv::storeRotations(s.ViewIni, m_view, Engine.NumberFormat);
     m_dragging = false;
+    showRubberBand();
     if (m_mode == Mode::ZoomRect)
         FormPaint();
 }

@@ -8,7 +8,8 @@
 // evaluation replaces the expression by its result and closes the window; the
 // text is handed back to the numeric field that opened it). The same window is
 // the only window of the stand-alone calculator program, which differs in token
-// precision, help text and where "ProgFormat" comes from.
+// precision, help text and where "ProgFormat" comes from (the editor's settings
+// through the tool host, the stand-alone program's own read of the store).
 #include "core/calcexpr.h"
 
 #include <QDialog>
@@ -25,6 +26,10 @@ class QWidget;
 namespace korv {
 class Registry;
 }
+
+// The names of the calculator program (Tallivo); the editor's Calculator is the
+// same window.
+namespace tallivo {
 
 enum TCalcMode { cmFieldEntry = 0, cmStandAlone = 1 };
 
@@ -116,10 +121,10 @@ private:
 // The calculator window opened last.
 extern QPointer<TForm1> Form1;
 
-namespace korv {
 // The help lines of the calculator's memo, per program.
 QStringList calculatorHelpLines(CalcProgram program);
 // Starts the stand-alone calculator program's window (title "Tallivo"): the
 // application title is set and the window shown; it is freed when closed.
 TForm1* startTallivo();
-}  // namespace korv
+
+}  // namespace tallivo

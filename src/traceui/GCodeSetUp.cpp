@@ -1,10 +1,10 @@
-#include "trace/GCodeSetUp.h"
+#include "traceui/GCodeSetUp.h"
 
 #include "core/settings.h"
-#include "frame/Main.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
-#include "trace/Unit1.h"
+#include "platform/toolhost.h"
+#include "traceui/Unit1.h"
 #include "trace/gcodesets.h"
 
 #include <QCloseEvent>
@@ -85,7 +85,7 @@ QList<QLineEdit*> TGCodeSet::fields() const {
 }
 
 QString TGCodeSet::machineDir() const {
-    return FrameForm ? FrameForm->Settings.MachINIDir : QString();
+    return korv::toolHost().settings().MachINIDir;
 }
 
 QStringList* TGCodeSet::memo() const {
@@ -104,7 +104,7 @@ int TGCodeSet::selectedIndex() const {
 
 void TGCodeSet::FormCreate() {
     const korv::GcodeSetList list =
-        korv::openGcodeSetList(FrameForm ? FrameForm->Settings.GCodeList : QStringList());
+        korv::openGcodeSetList(korv::toolHost().settings().GCodeList);
     m_previousIndex = list.index;
     m_quiet = true;
     GCodeFile->addItems(list.names);
@@ -217,8 +217,7 @@ void TGCodeSet::FormClose() {
     QStringList items;
     for (int i = 0; i < GCodeFile->count(); ++i)
         items << GCodeFile->itemText(i);
-    if (FrameForm)
-        FrameForm->Settings.GCodeList = korv::closeGcodeSetList(items, selectedIndex(), m_previousIndex);
+    korv::toolHost().settings().GCodeList = korv::closeGcodeSetList(items, selectedIndex(), m_previousIndex);
     if (m_trace && !m_trace->isClosed())
         m_trace->setTraceEnabled(true);
 }

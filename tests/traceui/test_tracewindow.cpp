@@ -1,16 +1,20 @@
-// The Trace window and its two dialogs, driven offscreen.
-#include "frame/Edit.h"
-#include "frame/Error.h"
-#include "frame/Main.h"
+// The Trace window and its two dialogs, driven offscreen on a fake editor and a
+// fake tool host (no main window).
 #include "platform/colorgrid.h"
 #include "platform/colors.h"
 #include "platform/errorhandler.h"
+#include "platform/panelbar.h"
+#include "platform/toolhost.h"
 #include "support/fakedialogs.h"
+#include "support/fakeeditor.h"
+#include "support/fakehost.h"
 #include "support/testenv.h"
-#include "trace/GCodeSetUp.h"
-#include "trace/TraceViewSetUp.h"
-#include "trace/Unit1.h"
+#include "traceui/GCodeSetUp.h"
+#include "traceui/TraceViewSetUp.h"
+#include "traceui/Unit1.h"
+#include "traceui/tools.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +30,8 @@
 #include <memory>
 
 using korv::test::FakeDialogs;
+using korv::test::FakeEditor;
+using korv::test::FakeHost;
 using korv::test::TestEnv;
 
 namespace {
@@ -33,27 +39,22 @@ namespace {
 struct TraceWindowTest : ::testing::Test {
     TestEnv env;
     FakeDialogs dialogs;
-    std::unique_ptr<TFrameForm> frame;
+    FakeHost host;
+    korv::AppSettings& settings = host.Settings;
     QPointer<TTrace1> trace;
 
     void SetUp() override {
-        frame = std::make_unique<TFrameForm>();
-        frame->Settings.RapidFeed = "1000";
-        frame->Settings.RadError = "0.01";
-        frame->Settings.FastTrace = true;
-        frame->Settings.ShowRapid = true;
-        frame->Settings.TraceForegroundColor = 10;  // lime
-        frame->Settings.TraceBackroundColor = 0;    // black
-        frame->Settings.MachINIDir = env.dir();
-        frame->show();
-        QTest::qWait(1);
+        korv::registerTraceTools();
+        settings.RapidFeed = "1000";
+        settings.RadError = "0.01";
+        settings.FastTrace = true;
+        settings.ShowRapid = true;
+        settings.TraceForegroundColor = 10;  // lime
+        settings.TraceBackroundColor = 0;    // black
+        settings.MachINIDir = env.dir();
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TErrorForm*>(w))
-                delete w;
         delete trace.data();
-        frame.reset();
     }
     // Opens a Trace on a program, as the editor's Trace command does, and shows it.
     TTrace1* open(const QStringList& program) {
@@ -73,16 +74,17 @@ struct TraceWindowTest : ::testing::Test {
                 n += img.pixelColor(x, y) == c;
         return n;
     }
-    TErrorForm* report() const { return ErrorForm.data(); }
+    // The Error Report asked for last, or nullptr.
+    const korv::test::ReportedError* report() const { return host.errors.isEmpty() ? nullptr : &host.errors.last(); }
 };
 
 }  // namespace
 
 TEST_F(TraceWindowTest, CreationFallsBackOnBadStoredValuesAndCloseGivesEverythingBack) {
-    frame->Settings.RapidFeed = "";
-    frame->Settings.RadError = "abc";
-    frame->Settings.ViewIni = QStringList{"1", "0", "0", "0", "-", "0", "-23", "0"};
-    frame->Settings.TraceStartView = 4;  // the last saved view
+    settings.RapidFeed = "";
+    settings.RadError = "abc";
+    settings.ViewIni = QStringList{"1", "0", "0", "0", "-", "0", "-23", "0"};
+    settings.TraceStartView = 4;  // the last saved view
     const int depth = korv::errorHandlerDepth();
     open({"G0 X1"});
     EXPECT_FLOAT_EQ(trace->Engine.RapidFeedValue, 5000);
@@ -92,26 +94,26 @@ TEST_F(TraceWindowTest, CreationFallsBackOnBadStoredValuesAndCloseGivesEverythin
     // The window takes the grid's design background, not the stored one (black).
     EXPECT_EQ(trace->palette().color(QPalette::Window), korv::gridColor(15));
     EXPECT_EQ(trace->TraceColor->backgroundColor(), korv::gridColor(0));
-    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_FALSE(host.MainEnabled);
     EXPECT_EQ(korv::errorHandlerDepth(), depth + 1);
     EXPECT_EQ(report(), nullptr);
     // View All has put a readable view in place of the bad size.
-    EXPECT_EQ(frame->Settings.ViewIni[4], "1.32");
+    EXPECT_EQ(settings.ViewIni[4], "1.32");
 
     trace->ViewChoice->setCurrentIndex(3);
     trace->move(40, 30);
     click(trace->BitBtn1);
-    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(host.MainEnabled);
     EXPECT_EQ(korv::errorHandlerDepth(), depth);
-    EXPECT_EQ(frame->Settings.ViewIni[0], "3");
-    EXPECT_EQ(frame->Settings.TraceLeft, trace->x());
-    EXPECT_EQ(frame->Settings.TraceWidth, trace->width());
+    EXPECT_EQ(settings.ViewIni[0], "3");
+    EXPECT_EQ(settings.TraceLeft, trace->x());
+    EXPECT_EQ(settings.TraceWidth, trace->width());
     EXPECT_EQ(trace->Engine.DisplayList.count(), 0);
 }
 
 TEST_F(TraceWindowTest, ShowRunsViewAllAndFastTraceDisablesTheStepOptions) {
     open({"G0 X0 Y0", "M30"});
-    const QStringList& ini = frame->Settings.ViewIni;
+    const QStringList& ini = settings.ViewIni;
     EXPECT_EQ(ini[1], "-0.66");
     EXPECT_EQ(ini[3], "-0.12");
     EXPECT_EQ(ini[4], "1.32");
@@ -127,8 +129,12 @@ TEST_F(TraceWindowTest, ShowRunsViewAllAndFastTraceDisablesTheStepOptions) {
 TEST_F(TraceWindowTest, FastTraceDrawsShowsAndComesBack) {
     open({"G1 X10 Y5 F100", "G0 X0 Y0", "M30"});
     const QColor lime = korv::gridColor(10);
-    EXPECT_EQ(pixels(lime), 0 + pixels(lime));  // the tripod only, so far
+    // So far the drawing holds the axis tripod in the pen colour and nothing else.
     const int before = pixels(lime);
+    EXPECT_GT(before, 0);
+    const QImage tripod = trace->image();
+    trace->DrawAxes();
+    EXPECT_EQ(trace->image(), tripod);
     click(trace->StartTrace);
     EXPECT_EQ(trace->Engine.DisplayList.count(), 2);
     EXPECT_EQ(trace->BlockIndex(), 2);  // halted at M30
@@ -152,7 +158,7 @@ TEST_F(TraceWindowTest, FastTraceDrawsShowsAndComesBack) {
 }
 
 TEST_F(TraceWindowTest, TimerRunStepsOneBlockPerTickAndListsTheProgram) {
-    frame->Settings.FastTrace = false;
+    settings.FastTrace = false;
     open({"G1 X1 F100", "X2", "X3 M0", "X4", "X5", "X6"});
     click(trace->ListProgram);
     EXPECT_TRUE(trace->ProgramLineLabels[0]->isVisible());
@@ -193,13 +199,13 @@ TEST_F(TraceWindowTest, AnErrorReportsTheLineAndClosesTheTrace) {
         if (trace->isVisible())
             click(trace->StartTrace);
         ASSERT_TRUE(QTest::qWaitFor([&] { return report() != nullptr; }, 2000));
-        EXPECT_EQ(report()->Label1->text(), c.message);
-        EXPECT_EQ(report()->reportLine(), c.line);
-        EXPECT_EQ(report()->Tag, TErrorForm::erHasLine);
+        EXPECT_EQ("Program Error :" + report()->message, c.message);
+        EXPECT_EQ(report()->lineText, c.line);
+        EXPECT_EQ(report()->lineIndex, c.program.indexOf(c.line));
         EXPECT_TRUE(trace->isClosed());
         EXPECT_FALSE(trace->isVisible());
-        EXPECT_TRUE(frame->isEnabled());
-        delete report();
+        EXPECT_TRUE(host.MainEnabled);
+        host.errors.clear();
         delete trace.data();
     }
 }
@@ -210,8 +216,13 @@ TEST_F(TraceWindowTest, ImpossibleArcIsShownInABoxTitledTrace) {
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].title, "Trace");
     EXPECT_EQ(dialogs.messages[0].text, "Program Error in: G2 X10 Y0 R4?");
+    // The line is selected in the editor, without an Error Report.
+    ASSERT_EQ(host.selectedLines.size(), 1);
+    EXPECT_EQ(host.selectedLines[0].lineText, "G2 X10 Y0 R4");
+    EXPECT_EQ(host.selectedLines[0].lineIndex, 1);
+    EXPECT_TRUE(host.errors.isEmpty());
     EXPECT_TRUE(trace->isClosed());
-    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_TRUE(host.MainEnabled);
 }
 
 TEST_F(TraceWindowTest, ViewChoiceSwitchesTheModeButtons) {
@@ -224,7 +235,7 @@ TEST_F(TraceWindowTest, ViewChoiceSwitchesTheModeButtons) {
     };
     for (const Case& c : {Case{3, false, true}, Case{2, true, false}, Case{0, true, false}}) {
         trace->ViewChoice->setCurrentIndex(c.view);
-        EXPECT_EQ(frame->Settings.ViewIni[0], QString::number(c.view));
+        EXPECT_EQ(settings.ViewIni[0], QString::number(c.view));
         EXPECT_EQ(trace->ZoomBound->isEnabled(), c.zoomBound);
         EXPECT_EQ(trace->RotateButton->isEnabled(), c.rotate);
         EXPECT_EQ(trace->mode(), TTrace1::Mode::None);
@@ -238,25 +249,25 @@ TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
     const QPoint mid = r.center();
     // Pointer position in the X-Y view, empty in Iso.
     trace->FormMouseMove(QPoint(0, r.bottom() + 1));
-    EXPECT_EQ(trace->StatusBar2->panelText(0), "X: " + frame->Settings.ViewIni[1]);
-    EXPECT_EQ(trace->StatusBar2->panelText(1), "Y: " + frame->Settings.ViewIni[2]);
+    EXPECT_EQ(trace->StatusBar2->panelText(0), "X: " + settings.ViewIni[1]);
+    EXPECT_EQ(trace->StatusBar2->panelText(1), "Y: " + settings.ViewIni[2]);
 
-    const double size0 = frame->Settings.ViewIni[4].toDouble();
+    const double size0 = settings.ViewIni[4].toDouble();
     click(trace->ZoomButton);
     trace->FormMouseDown(mid, Qt::LeftButton);
     trace->FormMouseMove(mid - QPoint(0, 10));  // up: zoom in
     EXPECT_LT(double(trace->view().size), size0);
-    EXPECT_EQ(frame->Settings.ViewIni[4].toDouble(), size0);  // not stored while dragging
+    EXPECT_EQ(settings.ViewIni[4].toDouble(), size0);  // not stored while dragging
     trace->FormMouseMove(mid - QPoint(0, 100000));
     trace->FormMouseUp(mid, Qt::LeftButton);
-    EXPECT_EQ(frame->Settings.ViewIni[4], "0.2");
+    EXPECT_EQ(settings.ViewIni[4], "0.2");
 
     click(trace->MoveButton);
-    const QString cornerX = frame->Settings.ViewIni[1];
+    const QString cornerX = settings.ViewIni[1];
     trace->FormMouseDown(mid, Qt::LeftButton);
     trace->FormMouseMove(mid + QPoint(50, 0));
     trace->FormMouseUp(mid + QPoint(50, 0), Qt::LeftButton);
-    EXPECT_LT(frame->Settings.ViewIni[1].toDouble(), cornerX.toDouble());
+    EXPECT_LT(settings.ViewIni[1].toDouble(), cornerX.toDouble());
 
     click(trace->ViewAllBtn);
     click(trace->ZoomBound);
@@ -266,7 +277,7 @@ TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
     const double u = trace->geometry().unitsPerPixel;
     trace->FormMouseUp(QPoint(10 + r.width() / 2, r.bottom() - 60), Qt::LeftButton);
     EXPECT_TRUE(trace->rubberBand().isNull());
-    EXPECT_NEAR(frame->Settings.ViewIni[4].toDouble(), u * (r.width() / 2), 0.001);
+    EXPECT_NEAR(settings.ViewIni[4].toDouble(), u * (r.width() / 2), 0.001);
 
     // Rotation in the Iso view stores the angles.
     trace->ViewChoice->setCurrentIndex(3);
@@ -274,7 +285,7 @@ TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
     trace->FormMouseDown(mid, Qt::LeftButton);
     trace->FormMouseMove(mid + QPoint(-80, 0));  // 80 pixels left: 10 degrees about Z
     trace->FormMouseUp(mid, Qt::LeftButton);
-    EXPECT_EQ(frame->Settings.ViewIni[5], "10.0");
+    EXPECT_EQ(settings.ViewIni[5], "10.0");
     trace->FormMouseMove(mid);
     EXPECT_EQ(trace->StatusBar2->panelText(0), "");
 }
@@ -282,7 +293,7 @@ TEST_F(TraceWindowTest, MouseZoomMoveAndRectangleReachViewIni) {
 TEST_F(TraceWindowTest, ViewSetUpChecksOnOkAndRedrawsTheTrace) {
     open({"G1 X10 Y10 F100"});
     // The fields show the view of the last redraw in the general format.
-    frame->Settings.ViewIni = QStringList{"0", "10.000", "-0.660", "0.2", "0.200", "0", "0", "0"};
+    settings.ViewIni = QStringList{"0", "10.000", "-0.660", "0.2", "0.200", "0", "0", "0"};
     trace->FormPaint();
     click(trace->ViewSetup);
     ASSERT_TRUE(ViewSetUp);
@@ -294,7 +305,7 @@ TEST_F(TraceWindowTest, ViewSetUpChecksOnOkAndRedrawsTheTrace) {
     EXPECT_EQ(d->YCorner->text(), "-0.66");
     EXPECT_EQ(d->ZCorner->text(), "0.2");
     EXPECT_EQ(d->XRange->text(), "0.2");
-    const QStringList rotations = frame->Settings.ViewIni.mid(5);
+    const QStringList rotations = settings.ViewIni.mid(5);
 
     for (const char* bad : {"0", "-", "", "-2"}) {
         d->XRange->setText(QLatin1String(bad));
@@ -306,9 +317,9 @@ TEST_F(TraceWindowTest, ViewSetUpChecksOnOkAndRedrawsTheTrace) {
     d->XRange->setText("20");
     click(d->OkBtn);
     EXPECT_FALSE(ViewSetUp && ViewSetUp->isVisible());
-    EXPECT_EQ(frame->Settings.ViewIni[1], "-5");
-    EXPECT_EQ(frame->Settings.ViewIni[4], "20");
-    EXPECT_EQ(frame->Settings.ViewIni.mid(5), rotations);
+    EXPECT_EQ(settings.ViewIni[1], "-5");
+    EXPECT_EQ(settings.ViewIni[4], "20");
+    EXPECT_EQ(settings.ViewIni.mid(5), rotations);
     EXPECT_TRUE(trace->traceEnabled());
     EXPECT_DOUBLE_EQ(double(trace->view().size), 20);  // redrawn from ViewIni
 
@@ -324,17 +335,17 @@ TEST_F(TraceWindowTest, ViewSetUpChecksOnOkAndRedrawsTheTrace) {
     d->XRotation->setText("10");
     const QString rotY = d->YRotation->text();
     click(d->OkBtn);
-    EXPECT_EQ(frame->Settings.ViewIni.mid(5), (QStringList{"45", rotY, "10"}));
+    EXPECT_EQ(settings.ViewIni.mid(5), (QStringList{"45", rotY, "10"}));
     click(trace->ViewSetup);
     ViewSetUp->XRange->setText("7");
     click(ViewSetUp->CancelBtn);
-    EXPECT_EQ(frame->Settings.ViewIni[4], "20");
+    EXPECT_EQ(settings.ViewIni[4], "20");
     EXPECT_TRUE(trace->traceEnabled());
 }
 
 TEST_F(TraceWindowTest, GCodeSetsLoadSaveAndDelete) {
     env.writeFile("mill.ini", "TAPPING=84\r\nSpot Drilling=81\r\n");
-    frame->Settings.GCodeList = QStringList{"1", "Default", "Mill"};
+    settings.GCodeList = QStringList{"1", "Default", "Mill"};
     open({"G0 X1"});
     EXPECT_EQ(trace->GCodeList, (QStringList{"TAPPING=84", "Spot Drilling=81"}));  // found in any case
 
@@ -382,12 +393,12 @@ TEST_F(TraceWindowTest, GCodeSetsLoadSaveAndDelete) {
     // Closing with a typed, unsaved name keeps the index the list had.
     d->GCodeFile->setEditText("Unsaved");
     click(d->BitBtn2);
-    EXPECT_EQ(frame->Settings.GCodeList, (QStringList{"1", "Default", "Mill"}));
+    EXPECT_EQ(settings.GCodeList, (QStringList{"1", "Default", "Mill"}));
     EXPECT_TRUE(trace->traceEnabled());
 }
 
 TEST_F(TraceWindowTest, ClosingTheTraceClosesItsDialogsAndKeepsTheSetList) {
-    frame->Settings.GCodeList = QStringList{"0", "Default"};
+    settings.GCodeList = QStringList{"0", "Default"};
     open({"G0 X1"});
     click(trace->GCodeSetBtn);
     QPointer<TGCodeSet> d = GCodeSet.data();
@@ -396,12 +407,12 @@ TEST_F(TraceWindowTest, ClosingTheTraceClosesItsDialogsAndKeepsTheSetList) {
     // The Trace closes while the dialog is open (an error, or its close box).
     trace->close();
     EXPECT_TRUE(d.isNull() || !d->isVisible());
-    EXPECT_EQ(frame->Settings.GCodeList, (QStringList{"1", "Default", "Lathe"}));
-    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(settings.GCodeList, (QStringList{"1", "Default", "Lathe"}));
+    EXPECT_TRUE(host.MainEnabled);
 }
 
 TEST_F(TraceWindowTest, FailedSaveIsReportedByTheDialog) {
-    frame->Settings.MachINIDir = env.dir() + "/missing";
+    settings.MachINIDir = env.dir() + "/missing";
     open({"G0 X1"});
     click(trace->GCodeSetBtn);
     TGCodeSet* d = GCodeSet;
@@ -414,18 +425,21 @@ TEST_F(TraceWindowTest, FailedSaveIsReportedByTheDialog) {
     EXPECT_EQ(d->GCodeFile->count(), 1);
 }
 
-TEST_F(TraceWindowTest, EditorTraceCommandAndCommandLineTrace) {
-    TEditForm* ed = frame->createEditor();
-    ed->setProgramText("G0 X1\r\nG1 X5 F100\r\n");
-    ed->Tag = TEditForm::emTraceAndQuit;
-    frame->Settings.TraceLeft = 7;
+// The opener of the table runs the Trace modally on the editor's lines; the
+// command line's mode starts it at once and keeps the stored rectangle.
+TEST_F(TraceWindowTest, OpenerRunsTheEditorsProgramModally) {
+    FakeEditor ed("G0 X1\r\nG1 X5 F100\r\n", "0.0###");
+    host.use(&ed);
+    settings.TraceLeft = 7;
     bool checked = false;
     dialogs.onModal = [&](QDialog* d) {
         auto* t = qobject_cast<TTrace1*>(d);
         EXPECT_TRUE(t != nullptr);
+        EXPECT_EQ(t, Trace1.data());
         EXPECT_EQ(t->Tag, TTrace1::emTraceAndQuit);
         EXPECT_EQ(t->Engine.Lines, (QStringList{"G0 X1", "G1 X5 F100"}));
-        EXPECT_FALSE(frame->isEnabled());
+        EXPECT_EQ(t->Engine.NumberFormat, "0.0###");  // the editor's
+        EXPECT_FALSE(host.MainEnabled);
         t->show();
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(t, &activate);
@@ -435,61 +449,20 @@ TEST_F(TraceWindowTest, EditorTraceCommandAndCommandLineTrace) {
         checked = true;
         return 0;
     };
-    ed->TraceClick();
+    korv::ToolRequest r;
+    r.editor = &ed;
+    r.mode = TTrace1::emTraceAndQuit;
+    EXPECT_EQ(korv::openTool(QString::fromLatin1(korv::tools::Trace), r), 0);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(Trace1.isNull());
-    EXPECT_TRUE(frame->isEnabled());
-    EXPECT_EQ(frame->Settings.TraceLeft, 7);  // a command-line trace keeps no rectangle
-}
-
-TEST_F(TraceWindowTest, CommandLineTraceRunsEachFileThenCloses) {
-    const QString a = env.writeFile("a.prg", "G1 X1 F100\r\n");
-    const QString b = env.writeFile("b.prg", "G1 X2 F100\r\nX3\r\n");
-    QList<int> counts;
-    dialogs.onModal = [&](QDialog* d) {
-        auto* t = qobject_cast<TTrace1*>(d);
-        t->show();
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(t, &activate);
-        counts << t->BlockIndex();
-        t->close();
-        return 0;
-    };
-    frame->CommandLine = QStringList{"/T", a, b};
-    frame->ProcessCommandLine();
-    EXPECT_EQ(counts, (QList<int>{1, 2}));
-    EXPECT_FALSE(frame->isVisible());
-    EXPECT_EQ(TFrameForm::ExitStatus, 0);
-}
-
-// A command-line trace that fails keeps the program open until its Error Report is
-// read, and the run ends as failed.
-TEST_F(TraceWindowTest, CommandLineTraceThatFailsWaitsForItsReport) {
-    const QString a = env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X0 Y0 I0 J0\r\nM30\r\n");
-    dialogs.onModal = [&](QDialog* d) {
-        auto* t = qobject_cast<TTrace1*>(d);
-        t->show();
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(t, &activate);  // starts, and fails on the arc
-        return 0;
-    };
-    frame->CommandLine = QStringList{"/T", a};
-    frame->ProcessCommandLine();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(ErrorForm);
-    EXPECT_TRUE(ErrorForm->isVisible());
-    EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(TFrameForm::ExitStatus, 1);
-    QTest::mouseClick(ErrorForm->BitBtn1, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(frame->isVisible());
-    TFrameForm::ExitStatus = 0;
+    EXPECT_TRUE(host.MainEnabled);
+    EXPECT_EQ(settings.TraceLeft, 7);  // a command-line trace keeps no rectangle
 }
 
 TEST_F(TraceWindowTest, SegmentsLandOnTheirPixelsWithTheirPens) {
     // View: corner 0, -1, size 10, so 1 unit = width/10 pixels.
     open({"G0 X5 Y0", "G1 Y5 F100", "X100000", "G0 X0 Y0"});
-    frame->Settings.ViewIni = QStringList{"0", "0", "-1", "0", "10", "0", "0", "0"};
+    settings.ViewIni = QStringList{"0", "0", "-1", "0", "10", "0", "0", "0"};
     trace->FTrace->setChecked(true);
     click(trace->StartTrace);
     ASSERT_EQ(trace->Engine.DisplayList.count(), 4);
@@ -524,11 +497,11 @@ TEST_F(TraceWindowTest, SegmentsLandOnTheirPixelsWithTheirPens) {
 // opens within the desktop and draws, rather than asking for an image of
 // terabytes.
 TEST_F(TraceWindowTest, AnAbsurdStoredPlacementIsKeptWithinTheDesktop) {
-    frame->Settings.TraceWindowPos = true;
-    frame->Settings.TraceLeft = -2000000000;
-    frame->Settings.TraceTop = 2000000000;
-    frame->Settings.TraceWidth = 2000000000;
-    frame->Settings.TraceHeight = 2000000000;
+    settings.TraceWindowPos = true;
+    settings.TraceLeft = -2000000000;
+    settings.TraceTop = 2000000000;
+    settings.TraceWidth = 2000000000;
+    settings.TraceHeight = 2000000000;
     open({"G0 X1", "G1 X5 Y5 F100"});
     const QRect desk = QGuiApplication::primaryScreen()->availableVirtualGeometry();
     EXPECT_LE(trace->width(), std::max(desk.width(), 300));

@@ -1,13 +1,13 @@
-#include "trace/TraceViewSetUp.h"
+#include "traceui/TraceViewSetUp.h"
 
 #include "core/gcodetext.h"
 #include "core/settings.h"
-#include "frame/Main.h"
-#include "frame/NumEdit.h"
 #include "platform/dialogs.h"
-#include "platform/help.h"
 #include "platform/errorhandler.h"
-#include "trace/Unit1.h"
+#include "platform/help.h"
+#include "platform/numericfield.h"
+#include "platform/toolhost.h"
+#include "traceui/Unit1.h"
 #include "trace/viewmath.h"
 
 #include <QCloseEvent>
@@ -86,9 +86,9 @@ void TViewSetUp::FormCreate() {
     YRotation->setText(korv::FloatToStr(r.y));
     XRotation->setText(korv::FloatToStr(r.x));
     // The numeric-field check, with the program's editor window as its holder.
-    if (TEditForm* ed = ActiveEditor())
+    if (korv::ProgramEditor* ed = korv::toolHost().activeEditor())
         for (QLineEdit* e : {XCorner, YCorner, ZCorner, XRange, ZRotation})
-            korv::attachNumericField(e, ed);
+            korv::attachNumericField(e, korv::editorFields(ed));
 }
 
 void TViewSetUp::OkBtnClick() {
@@ -111,12 +111,10 @@ void TViewSetUp::OkBtnClick() {
             return;
         }
     }
-    if (FrameForm) {
-        QStringList& ini = FrameForm->Settings.ViewIni;
-        korv::padViewIni(ini);
-        for (int i = 0; i < fields.size(); ++i)
-            ini[i + 1] = fields[i]->text();
-    }
+    QStringList& ini = korv::toolHost().settings().ViewIni;
+    korv::padViewIni(ini);
+    for (int i = 0; i < fields.size(); ++i)
+        ini[i + 1] = fields[i]->text();
     close();
 }
 

@@ -1,10 +1,11 @@
-#include "frame/Calc.h"
+#include "calc/Calc.h"
 
 #include "core/registry.h"
-#include "frame/Main.h"
+#include "core/settings.h"
 #include "platform/application.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
+#include "platform/toolhost.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +21,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextDocument>
+
+namespace tallivo {
 
 QPointer<TForm1> Form1;
 
@@ -82,8 +85,6 @@ QFont fittingFont(QFont font, const QStringList& lines, int width, int height) {
 
 }  // namespace
 
-namespace korv {
-
 QStringList calculatorHelpLines(CalcProgram program) {
     if (program == CalcProgram::Tallivo)
         return {
@@ -109,8 +110,6 @@ TForm1* startTallivo() {
     return form;
 }
 
-}  // namespace korv
-
 TForm1::TForm1(QWidget* parent, CalcProgram program)
     : QDialog(parent),
       m_program(program),
@@ -134,13 +133,13 @@ TForm1::TForm1(QWidget* parent, CalcProgram program)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(2);
-    Memo1->setPlainText(korv::calculatorHelpLines(program).join(QLatin1Char('\n')));
+    Memo1->setPlainText(calculatorHelpLines(program).join(QLatin1Char('\n')));
     {
         QPalette p = Memo1->palette();
         p.setColor(QPalette::Base, QColor(0x00, 0x80, 0x80));
         p.setColor(QPalette::Text, QColor(0x00, 0xFF, 0xFF));
         Memo1->setPalette(p);
-        Memo1->setFont(fittingFont(Memo1->font(), korv::calculatorHelpLines(program), Memo1->width() - 10,
+        Memo1->setFont(fittingFont(Memo1->font(), calculatorHelpLines(program), Memo1->width() - 10,
                                    Memo1->height() - 6));
     }
 
@@ -239,7 +238,7 @@ void TForm1::FormCreate() {
         }
         return;
     }
-    const bool inch = FrameForm && FrameForm->Settings.ProgFormat != 0;
+    const bool inch = korv::toolHost().settings().ProgFormat != 0;
     SetItemIndex(RadioGroup1, inch ? 0 : 1);
     SetItemIndex(RadioGroup2, inch ? 0 : 1);
     ResultFormat = inch ? QStringLiteral("0.0000") : QStringLiteral("0.000");
@@ -423,3 +422,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace tallivo

@@ -8,9 +8,12 @@
 // closes.
 //
 // The drawing is kept in a backing image: the run draws each new segment into it
-// at once, a redraw paints the whole display list anew (culling what lies off the
-// image or within one pixel), and the widget shows the image with the zoom
-// rectangle drawn over it.
+// at once (korv::rasterLine), a redraw paints the whole display list anew (culling
+// what lies off the image or within one pixel), and the canvas (korv::ImageCanvas)
+// shows the image with the zoom rectangle drawn over it.
+//
+// The window reaches the editor and the main window only through the tool host
+// (platform/toolhost.h): settings, the main window's enabling, the Error Report.
 #include "trace/TraceEngine.h"
 #include "trace/runcontrol.h"
 #include "trace/viewmath.h"
@@ -30,44 +33,10 @@ class QToolButton;
 
 namespace korv {
 class ColorGrid;
+class ImageCanvas;
+class PanelBar;
 struct AppSettings;
 }
-
-class TTrace1;
-
-namespace korv {
-
-// A status bar of fixed-width panels (the last one takes the rest).
-class PanelBar : public QWidget {
-    Q_OBJECT
-public:
-    PanelBar(const QStringList& texts, const QList<int>& widths, QWidget* parent = nullptr);
-    void setPanelText(int i, const QString& text);
-    QString panelText(int i) const;
-    int count() const { return m_panels.size(); }
-
-private:
-    QList<QLabel*> m_panels;
-};
-
-// The drawing area: shows the Trace's image and passes the mouse on in the
-// window's client coordinates.
-class TraceCanvas : public QWidget {
-    Q_OBJECT
-public:
-    explicit TraceCanvas(TTrace1* trace);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    TTrace1* m_trace;
-};
-
-}  // namespace korv
 
 class TTrace1 : public QDialog, private korv::TraceSink, private korv::RunHost {
     Q_OBJECT
@@ -117,7 +86,7 @@ public:
     QLabel* TraceZValue = nullptr;
     korv::PanelBar* StatusBar2 = nullptr;
     QTimer* Timer1 = nullptr;
-    korv::TraceCanvas* Canvas = nullptr;
+    korv::ImageCanvas* Canvas = nullptr;  // the drawing, with the zoom rectangle
 
     // The lines of the current machine G-code set (the dialog of the sets loads
     // and saves through it).
@@ -222,6 +191,8 @@ private:
     void toggleMode(Mode m);
     void drawSegments(int first, int count);
     void ensureImage();
+    // Hands the zoom rectangle to the canvas (in its pixels).
+    void showRubberBand();
 
     QWidget* m_body = nullptr;
     QImage m_image;

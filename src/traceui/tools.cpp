@@ -1,0 +1,36 @@
+#include "traceui/tools.h"
+
+#include "platform/dialogs.h"
+#include "platform/toolhost.h"
+#include "traceui/Unit1.h"
+
+namespace korv {
+
+namespace {
+
+// The Trace of the editor's program, run modally. ToolRequest::mode
+// TTrace1::emTraceAndQuit (the command line's /T) starts the run at once.
+int openTrace(const ToolRequest& request) {
+    // The main window comes back however the Trace ends.
+    struct MainWindowBack {
+        ~MainWindowBack() { toolHost().setMainWindowEnabled(true); }
+    } back;
+    QPointer<TTrace1> trace = new TTrace1;
+    Trace1 = trace;
+    struct Free {
+        QPointer<TTrace1>& t;
+        ~Free() { delete t.data(); }
+    } free{trace};
+    trace->setProgram(request.editor ? request.editor->lines() : QStringList());
+    if (request.mode == TTrace1::emTraceAndQuit)
+        trace->Tag = TTrace1::emTraceAndQuit;
+    return dialogs().execModal(trace);
+}
+
+}  // namespace
+
+void registerTraceTools() {
+    registerToolOpener(QString::fromLatin1(tools::Trace), openTrace);
+}
+
+}  // namespace korv
