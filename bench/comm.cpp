@@ -46,6 +46,7 @@ public:
     void setMainWindowEnabled(bool) override {}
     void updateCycleButtons() override {}
     void showErrorReport(const QString&, const QString&, int) override {}
+    bool selectReportLine(const QString&, int) override { return false; }
     void showHelp(int) override {}
     std::optional<QString> runFieldCalculator(QWidget*) override { return std::nullopt; }
 };

@@ -69,7 +69,7 @@ protected:
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Waits until the buffer holds at least count lines.
     static void waitLines(TComm* w, int count) {
-        QTest::qWaitFor([&] { return w->bufferLines().size() >= count; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->bufferLines().size() >= count; }, 3000));
     }
     static bool closes(QPointer<TComm> w, int ms = 5000) {
         return QTest::qWaitFor([&] { return w.isNull(); }, ms);
@@ -382,7 +382,7 @@ TEST_F(CommWindow, CommandLineSendRunsModallyAndSaysWhetherItWentOut) {
         d->show();
         QTest::keyClick(d, Qt::Key_F1);
         click(w->Button1);
-        QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 5000));
         return 0;
     };
     EXPECT_EQ(openTool(QString::fromLatin1(tools::Communication), r), 0);

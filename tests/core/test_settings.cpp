@@ -119,6 +119,31 @@ TEST(Settings, AFailingReadEndsTheReadingSilently) {
     }
 }
 
+TEST(Settings, PortDevicesAreReadWhenStoredAndKeptOtherwise) {
+    const QStringList defaults{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+    struct Case {
+        const char* name;
+        const char* stored;  // nullptr: an older store without the value
+        QStringList expected;
+    } cases[] = {
+        {"older store", nullptr, defaults},
+        {"all four", "/dev/ttyUSB0\r\n/dev/pts/7\r\nCOM3\r\n/dev/ttyS3\r\n",
+         {"/dev/ttyUSB0", "/dev/pts/7", "COM3", "/dev/ttyS3"}},
+        {"fewer lines keep the rest", "/dev/ttyUSB1\r\n", {"/dev/ttyUSB1", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"}},
+    };
+    for (const Case& c : cases) {
+        test::TestEnv env;
+        Registry reg(env.registryFile());
+        reg.OpenKey(Registry::kSetUpKey, true);
+        writeFullStore(reg);
+        if (c.stored)
+            reg.WriteString("CommDevices", c.stored);
+        AppSettings s;
+        loadSettings(reg, s);
+        EXPECT_EQ(s.CommDevices, c.expected) << c.name;
+    }
+}
+
 TEST(Settings, ListsAreRepairedAndTheFontNameCut) {
     struct Case {
         const char* view;
