@@ -117,6 +117,12 @@ int main(int argc, char** argv) {
     ed->RemoveEmptyLines1Click();
     std::printf("Remove Empty Lines                   : %8.0f ms (%d lines left)\n", ms(t), ed->lineCount());
 
+    // Saved as plain text through the checked writer (temporary file, fsync, rename).
+    t.restart();
+    ed->FileName = dir.path() + "/saved.prg";
+    ed->Save1Click();
+    std::printf("save as plain text (%.1f MB)         : %8.0f ms\n", QFileInfo(ed->FileName).size() / 1e6, ms(t));
+
     // The same program as RTF: written, then opened again (read in the background).
     const QString rtfPath = dir.path() + "/big.rtf";
     t.restart();

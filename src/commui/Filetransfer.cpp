@@ -2,6 +2,7 @@
 
 #include "commui/serialport.h"
 #include "core/errors.h"
+#include "core/safefile.h"
 #include "core/settings.h"
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
@@ -24,7 +25,6 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSerialPort>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -669,15 +669,14 @@ void TComm::BitBtn3Click() {
     const QString path = dialogs().saveFile(this, req);
     if (path.isEmpty())
         return;
-    QSaveFile f(path);
     QByteArray text;
     for (const QString& line : bufferLines()) {
         text += line.toLatin1();
         text += "\r\n";
     }
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), f.errorString()));
+    QString reason;
+    if (!writeFileSafely(path, text, &reason))
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     // Named only once the file is really written.
     SavedFileName = path;
     BufferSaved = true;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace korv {
@@ -36,8 +36,11 @@ static void copyMissing(const QString& from, const QString& to) {
         const QString target = to + '/' + fi.fileName();
         if (fi.isDir())
             copyMissing(fi.absoluteFilePath(), target);
-        else if (!QFileInfo::exists(target))
-            QFile::copy(fi.absoluteFilePath(), target);
+        else if (!QFileInfo::exists(target)) {
+            QFile f(fi.absoluteFilePath());
+            if (f.open(QIODevice::ReadOnly))
+                writeFileSafely(target, f.readAll());  // a failed copy leaves no half file
+        }
     }
 }
 
@@ -58,6 +61,7 @@ QString Registry::seededText(const QString& text) const {
 bool Registry::load() {
     m_loaded = true;
     m_keys.clear();
+    m_problem.clear();
     QByteArray data;
     QFile f(m_path);
     if (f.exists()) {
@@ -79,8 +83,16 @@ bool Registry::load() {
     QJsonDocument doc = QJsonDocument::fromJson(data, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         // A damaged store is kept aside and the program starts as on a first run.
-        QFile::remove(m_path + QStringLiteral(".damaged"));
-        QFile::copy(m_path, m_path + QStringLiteral(".damaged"));
+        // When it cannot be kept aside it stays as it is: nothing is written over it.
+        const QString aside = m_path + QStringLiteral(".damaged");
+        QString reason;
+        if (!writeFileSafely(aside, data, &reason)) {
+            m_problem = QStringLiteral(
+                            "The settings file \"%1\" is damaged and could not be kept aside as \"%2\": %3. "
+                            "It is left as it is; the settings of this session will not be saved.")
+                            .arg(m_path, aside, reason);
+            return m_readable = false;
+        }
         return m_readable = true;
     }
     const QJsonObject root = doc.object();
@@ -123,10 +135,9 @@ void Registry::save() {
     }
     const QString what = m_firstPending.isEmpty() ? QString() : m_firstPending;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !f.commit())
+    if (!writeFileSafely(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented), &m_saveError))
         throw RegistryError(QStringLiteral("Failed to set data for '%1'").arg(what));
+    m_saveError.clear();
     m_dirty = false;
     m_firstPending.clear();
 }

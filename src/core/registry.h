@@ -59,6 +59,12 @@ public:
     // Saves pending writes now.
     void Flush();
 
+    // The system's reason why the last save failed ("No space left on device").
+    const QString& saveError() const { return m_saveError; }
+    // Set when the file was damaged and could not be kept aside: the store is then
+    // neither read nor written, and this text tells the user why.
+    const QString& problem() const { return m_problem; }
+
 private:
     struct Value {
         QString name;
@@ -87,6 +93,8 @@ private:
     bool m_readable = false;
     bool m_dirty = false;
     QString m_firstPending;
+    QString m_saveError;
+    QString m_problem;
 };
 
 }  // namespace korv

@@ -4,9 +4,9 @@
 #include "core/gcodetext.h"
 #include "core/paths.h"
 #include "core/registry.h"
+#include "core/safefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 #include <variant>
@@ -256,10 +256,10 @@ void saveMacros(AppSettings& s) {
     const QString path = macrosFilePath(s);
     if (path.isEmpty())
         throw FileError(QStringLiteral("No machine folder is set in Options: the speed keys could not be saved."));
-    QSaveFile f(path);
-    QString text = memoText(memoLines(s.MacroTXT));
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toLatin1()) < 0 || !f.commit())
-        throw FileError(QStringLiteral("Cannot write file %1.").arg(path));
+    const QString text = memoText(memoLines(s.MacroTXT));
+    QString reason;
+    if (!writeFileSafely(path, text.toLatin1(), &reason))
+        throw FileError(QStringLiteral("Cannot write file %1. %2").arg(path, reason));
     s.MacroModified = false;
 }
 

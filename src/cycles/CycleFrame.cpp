@@ -121,7 +121,12 @@ void CycleRun::defaultIfEmpty(int k, const QString& text) {
 }
 
 Extended CycleRun::extended(int k) const {
-    return StrToFloat(k < fields.size() ? fields[k] : QString());
+    const QString text = k < fields.size() ? fields[k] : QString();
+    // A field needs a digit: a lone point or sign is no number here, although
+    // program text reads "X." as 0.
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return StrToFloat(text);
 }
 
 float CycleRun::single(int k) const {

@@ -2,6 +2,7 @@
 #include "frame/CommandLine.h"
 
 #include "core/paths.h"
+#include "core/safefile.h"
 #include "frame/Edit.h"
 #include "frame/Error.h"
 #include "frame/Main.h"
@@ -64,9 +65,16 @@ QString copyToSaveFolder(const QString& path, const QString& folder) {
     if (QFileInfo::exists(target))
         return QStringLiteral("%1 was not copied: %2 already exists.").arg(path, QDir::toNativeSeparators(target));
     QFile src(path);
-    if (!src.copy(target))
+    if (!src.open(QIODevice::ReadOnly))
         return QStringLiteral("%1 could not be copied to %2: %3")
             .arg(path, QDir::toNativeSeparators(target), src.errorString());
+    // Through the checked writer: a full disk leaves no half copy behind.
+    const QByteArray bytes = src.readAll();
+    QString reason = src.error() == QFileDevice::NoError ? QString() : src.errorString();
+    if (reason.isEmpty())
+        writeFileSafely(target, bytes, &reason);
+    if (!reason.isEmpty())
+        return QStringLiteral("%1 could not be copied to %2: %3").arg(path, QDir::toNativeSeparators(target), reason);
     return QString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/product.h"
+#include "core/safefile.h"
 #include "core/settings.h"
 #include "frame/CodeHlp.h"
 #include "frame/EditFind.h"
@@ -28,7 +29,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -436,12 +436,11 @@ void TEditForm::saveTo(const QString& path) {
     const bool rtf = QFileInfo(path).suffix().toUpper() == QLatin1String("RTF");
     const QByteArray bytes = rtf ? korv::writeProgramRtf(Editor->document(), Editor->palette().color(QPalette::Text))
                                  : korv::programBytes(korv::programTextOf(Editor->document()));
-    // Written to a temporary file first: a failed write leaves the old file whole.
-    QSaveFile f(path);
-    f.setDirectWriteFallback(true);  // a folder where no temporary file may be made
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // A failed write leaves the old file whole and the window modified.
+    QString reason;
+    if (!korv::writeFileSafely(path, bytes, &reason))
         throw korv::FileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     Editor->document()->setModified(false);
     setFileSaveEnabled(false);
 }
@@ -488,6 +487,10 @@ bool TEditForm::FormCloseQuery() {
         return false;
     if (!Editor->document()->isModified() || !hasLines())
         return true;
+    // The question is about this window: it comes to the front first.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized())
+        sub->showNormal();
+    activate();
     const auto answer =
         korv::ask(this, QStringLiteral("Save changes to %1?").arg(FileName), QStringLiteral("Confirmation"),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -1032,7 +1035,11 @@ void TEditForm::TraceClick() {
     r.editor = this;
     r.mode = Tag == emTraceAndQuit ? int(emTraceAndQuit) : 0;
     r.helpContext = 55;
-    openToolOrSay(this, korv::tools::Trace, r, QStringLiteral("The Trace window"));
+    const std::optional<int> failed = korv::openTool(QString::fromLatin1(korv::tools::Trace), r);
+    if (!failed)
+        notAvailable(this, QStringLiteral("The Trace window"));
+    else if (*failed != 0 && Tag == emTraceAndQuit)
+        TFrameForm::ExitStatus = 1;  // a command-line trace that failed ends as failed
 }
 void TEditForm::TransferToDXFWindow1Click() {
     openToolOrSay(this, korv::tools::DxfDrawing, requestWithStart(this, 1, true),

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
+#include "platform/icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -41,54 +41,44 @@ TEditForm* ActiveEditor() {
 
 namespace {
 
-// A small button picture with a short text, for buttons without a stock icon.
-QIcon textIcon(const QString& text) {
-    QPixmap pm(28, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 60, 110), 1));
-    p.setBrush(QColor(225, 232, 245));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 27, 23), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(text.size() > 2 ? 9 : 11);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
-
 struct ButtonDef {
     const char* name;
     const char* hint;
     bool shown;
     bool enabled;
-    const char* label;  // picture text
+    const char* icon;  // picture: a desktop theme name (bundled fallback) or "=" and our own
 };
+
+// A standard action's picture comes from the desktop theme, falling back on the
+// bundled one; "=name" is one of the system's own pictures.
+QIcon buttonIcon(const char* icon) {
+    const QString name = QString::fromLatin1(icon);
+    return name.startsWith('=') ? korv::bundledIcon(name.mid(1)) : korv::themeIcon(name);
+}
 
 // Speed bar, left to right, with its start state.
 const ButtonDef kSpeedBar[] = {
-    {"FileNew", "New File", true, true, ""},
-    {"FileOpen", "Open File", true, true, ""},
-    {"FileSave", "Save", false, false, ""},
-    {"Undo", "Undo", false, false, "Un"},
-    {"PrintSetup", "Printer Set Up", false, true, "PS"},
-    {"Print", "Print", false, true, "Pr"},
-    {"Cut", "Cut", false, false, "Cut"},
-    {"Copy", "Copy", false, false, "Cpy"},
-    {"Paste", "Paste", false, false, "Pst"},
-    {"Find", "Find", false, true, "Fnd"},
-    {"Replace", "Replace", false, true, "Rpl"},
-    {"ColorView", "B&W or Color Code", false, false, "BW"},
-    {"RemoveLines", "Erase Empty Lines", false, true, "EL"},
-    {"DXF", "DXF File Window", false, true, "DXF"},
-    {"SendDXF", "Send To DXF Window", false, false, ">DX"},
-    {"SpeedButton1", "Trace", false, true, "Tr"},
-    {"Trace", "Trace", false, true, "Tr"},
-    {"Calculator", "Calculator", true, true, "Clc"},
-    {"SpedFeedCalc", "Speed & Feed Calculator", false, true, "S/F"},
-    {"DownLoad", "DownLoad", true, true, "DL"},
-    {"Upload", "UpLoad", false, true, "UL"},
+    {"FileNew", "New File", true, true, "document-new"},
+    {"FileOpen", "Open File", true, true, "document-open"},
+    {"FileSave", "Save", false, false, "document-save"},
+    {"Undo", "Undo", false, false, "edit-undo"},
+    {"PrintSetup", "Printer Set Up", false, true, "document-page-setup"},
+    {"Print", "Print", false, true, "document-print"},
+    {"Cut", "Cut", false, false, "edit-cut"},
+    {"Copy", "Copy", false, false, "edit-copy"},
+    {"Paste", "Paste", false, false, "edit-paste"},
+    {"Find", "Find", false, true, "edit-find"},
+    {"Replace", "Replace", false, true, "edit-find-replace"},
+    {"ColorView", "B&W or Color Code", false, false, "=color-code"},
+    {"RemoveLines", "Erase Empty Lines", false, true, "=erase-empty-lines"},
+    {"DXF", "DXF File Window", false, true, "=dxf"},
+    {"SendDXF", "Send To DXF Window", false, false, "=send-to-dxf"},
+    {"SpeedButton1", "Trace", false, true, "=trace"},
+    {"Trace", "Trace", false, true, "=trace"},
+    {"Calculator", "Calculator", true, true, "accessories-calculator"},
+    {"SpedFeedCalc", "Speed & Feed Calculator", false, true, "=speed-feed"},
+    {"DownLoad", "DownLoad", true, true, "=transfer-down"},
+    {"Upload", "UpLoad", false, true, "=transfer-up"},
 };
 
 // The speed-bar buttons an editor window shows (and the last one hides).
@@ -100,35 +90,35 @@ struct ToolDef {
     const char* name;
     const char* hint;
     const char* handler;
-    const char* label;
+    const char* icon;  // our own picture in resources/icons
 };
 
 // Cycle tool bar, top to bottom.
 const ToolDef kToolBar[] = {
-    {"BoltCircleBtn", "Bolt Holes Circle", "BoltCircle1Click", "BC"},
-    {"OnCircleBtn", "Bolt Holes Arc", "OnCircle1Click", "BA"},
-    {"GridXYBtn", "Holes GridXY", "GridXY1Click", "GXY"},
-    {"GridYXBtn", "Holes GridYX", "GridYX1Click", "GYX"},
-    {"OnRectBtn", "Holes OnRectangle", "OnRectangle1Click", "HR"},
-    {"LineAtAngleBtn", "Bolt Holes Line", "LineAtAngle1Click", "HL"},
-    {"ODCircleBtn", "Mill OD Circle", "ODCircle1Click", "OD"},
-    {"IDCircleBtn", "Mill ID Circle", "IDCircle1Click", "ID"},
-    {"FullSlotBtn", "Mill Full Slot", "FullSlot1Click", "FS"},
-    {"SlotContourBtn", "Mill Contour of Slot", "ContourSlot1Click", "CS"},
-    {"FaceXBtn", "Mill Face in X Direction", "Xdir1Click", "FX"},
-    {"FaceYBtn", "Mill Face In Y Dir", "Ydir1Click", "FY"},
-    {"ZigZagXBtn", "Mill Face Pocket ZigZag X Dir", "ZigZagXdir1Click", "ZX"},
-    {"ZigZagYBtn", "Mill Face Pocket ZigZag Y Dir", "ZigZagYdir1Click", "ZY"},
-    {"SpiralXBtn", "Mill Pocket Spiral In X Dir", "SpiralXdir1Click", "SX"},
-    {"SpiralYBtn", "Mill Pocket Spiral In Y Dir", "SpiralYdir1Click", "SY"},
-    {"RoundInXBtn", "Round Milling Inside in X Dir", "Xdir2Click", "RX"},
-    {"RoundInYBtn", "", "Ydir2Click", "RY"},
-    {"RoundOutBtn", "Round Milling Outside", "OutSide1Click", "RO"},
-    {"Reverse", "Reverse Order", "Reverse1Click", "Rev"},
-    {"MirrorXBtn", "Mirror X", "MirrorX1Click", "MX"},
-    {"MirrorYBtn", "Mirror Y", "MirrorY1Click", "MY"},
-    {"RotateBtn", "Rotate", "Rotate1Click", "Rot"},
-    {"MoveBtn", "Move", "Transfer1Click", "Mov"},
+    {"BoltCircleBtn", "Bolt Holes Circle", "BoltCircle1Click", "bolt-circle"},
+    {"OnCircleBtn", "Bolt Holes Arc", "OnCircle1Click", "bolt-arc"},
+    {"GridXYBtn", "Holes GridXY", "GridXY1Click", "grid-xy"},
+    {"GridYXBtn", "Holes GridYX", "GridYX1Click", "grid-yx"},
+    {"OnRectBtn", "Holes OnRectangle", "OnRectangle1Click", "holes-rectangle"},
+    {"LineAtAngleBtn", "Bolt Holes Line", "LineAtAngle1Click", "holes-line"},
+    {"ODCircleBtn", "Mill OD Circle", "ODCircle1Click", "mill-od-circle"},
+    {"IDCircleBtn", "Mill ID Circle", "IDCircle1Click", "mill-id-circle"},
+    {"FullSlotBtn", "Mill Full Slot", "FullSlot1Click", "slot-full"},
+    {"SlotContourBtn", "Mill Contour of Slot", "ContourSlot1Click", "slot-contour"},
+    {"FaceXBtn", "Mill Face in X Direction", "Xdir1Click", "face-x"},
+    {"FaceYBtn", "Mill Face In Y Dir", "Ydir1Click", "face-y"},
+    {"ZigZagXBtn", "Mill Face Pocket ZigZag X Dir", "ZigZagXdir1Click", "zigzag-x"},
+    {"ZigZagYBtn", "Mill Face Pocket ZigZag Y Dir", "ZigZagYdir1Click", "zigzag-y"},
+    {"SpiralXBtn", "Mill Pocket Spiral In X Dir", "SpiralXdir1Click", "spiral-x"},
+    {"SpiralYBtn", "Mill Pocket Spiral In Y Dir", "SpiralYdir1Click", "spiral-y"},
+    {"RoundInXBtn", "Round Milling Inside in X Dir", "Xdir2Click", "round-inside-x"},
+    {"RoundInYBtn", "", "Ydir2Click", "round-inside-y"},
+    {"RoundOutBtn", "Round Milling Outside", "OutSide1Click", "round-outside"},
+    {"Reverse", "Reverse Order", "Reverse1Click", "reverse-order"},
+    {"MirrorXBtn", "Mirror X", "MirrorX1Click", "mirror-x"},
+    {"MirrorYBtn", "Mirror Y", "MirrorY1Click", "mirror-y"},
+    {"RotateBtn", "Rotate", "Rotate1Click", "rotate"},
+    {"MoveBtn", "Move", "Transfer1Click", "move"},
 };
 
 }  // namespace
@@ -181,6 +171,8 @@ void TFrameForm::FormCreate() {
     FieldState.busy = false;
     m_registry = std::make_unique<korv::Registry>();
     m_registry->OpenKey(korv::Registry::kSetUpKey, true);
+    if (!m_registry->problem().isEmpty())
+        korv::showMessage(this, m_registry->problem(), QStringLiteral("Quillmark"), QMessageBox::Warning);
     setAcceptDrops(true);
     korv::loadSettings(*m_registry, Settings);
     buildEditorFont();
@@ -300,20 +292,10 @@ void TFrameForm::buildSpeedBar() {
     m_speedBar->setObjectName("SpeedBar");
     m_speedBar->setMovable(false);
     korv::setHelpContext(m_speedBar, 63);
-    m_speedBar->setIconSize(QSize(28, 24));
-    QStyle* st = style();
+    m_speedBar->setIconSize(QSize(24, 24));
     for (const ButtonDef& b : kSpeedBar) {
         const QString name = QLatin1String(b.name);
-        QIcon icon;
-        if (name == "FileNew")
-            icon = st->standardIcon(QStyle::SP_FileIcon);
-        else if (name == "FileOpen")
-            icon = st->standardIcon(QStyle::SP_DialogOpenButton);
-        else if (name == "FileSave")
-            icon = st->standardIcon(QStyle::SP_DialogSaveButton);
-        else
-            icon = textIcon(QLatin1String(b.label));
-        QAction* a = m_speedBar->addAction(icon, QString::fromUtf8(b.hint));
+        QAction* a = m_speedBar->addAction(buttonIcon(b.icon), QString::fromUtf8(b.hint));
         a->setObjectName(name);
         a->setToolTip(QString::fromUtf8(b.hint).replace(QStringLiteral("&&"), QStringLiteral("&")));
         a->setStatusTip(a->toolTip());
@@ -350,11 +332,11 @@ void TFrameForm::buildToolBar() {
     m_toolBar->setObjectName("ToolBar1");
     m_toolBar->setMovable(false);
     korv::setHelpContext(m_toolBar, 63);
-    m_toolBar->setIconSize(QSize(28, 24));
+    m_toolBar->setIconSize(QSize(24, 24));
     addToolBar(Qt::LeftToolBarArea, m_toolBar);
     for (const ToolDef& t : kToolBar) {
         const QString name = QLatin1String(t.name);
-        QAction* a = m_toolBar->addAction(textIcon(QLatin1String(t.label)), QString::fromUtf8(t.hint));
+        QAction* a = m_toolBar->addAction(korv::bundledIcon(QLatin1String(t.icon)), QString::fromUtf8(t.hint));
         a->setObjectName(name);
         // The inside round milling in Y has no hint of its own; the panel's shows.
         a->setToolTip(*t.hint ? QString::fromUtf8(t.hint) : QStringLiteral("Round Milling Inside in Y Dir"));
@@ -657,8 +639,10 @@ void TFrameForm::FormActivate() {
 }
 
 bool TFrameForm::saveAllSettings() {
-    bool ok = true;
-    try {
+    // A damaged store that could not be kept aside is left as it is (the user was
+    // told at the start).
+    bool ok = m_registry->problem().isEmpty();
+    if (ok) try {
         korv::saveSettings(*m_registry, Settings);
         m_registry->CloseKey();
     } catch (const std::exception& e) {
@@ -666,7 +650,10 @@ bool TFrameForm::saveAllSettings() {
         ok = false;
         korv::showMessage(this,
                           korv::messageOf(e) + QStringLiteral("\n\nThe settings could not be saved to ") +
-                              m_registry->filePath() + QStringLiteral("."),
+                              m_registry->filePath() +
+                              (m_registry->saveError().isEmpty() ? QStringLiteral(".")
+                                                                 : QStringLiteral(": ") + m_registry->saveError() +
+                                                                       QStringLiteral(".")),
                           QStringLiteral("Quillmark"), QMessageBox::Warning);
     }
     if (Settings.MacroModified)

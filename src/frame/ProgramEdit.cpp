@@ -23,6 +23,15 @@ void TProgramEdit::keyPressEvent(QKeyEvent* e) {
     // Meta) and every other character pass unchanged.
     const QString t = e->text();
     const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Ctrl, Alt or Meta with a character is a command: the editing keys (copy,
+    // paste, word moves, ...) still work, but one that no menu or key took types
+    // nothing (the text control would insert the character).
+    if (command && !t.isEmpty() && t[0].isPrint()) {
+        QKeyEvent bare(e->type(), e->key(), e->modifiers(), QString(), e->isAutoRepeat(), ushort(e->count()));
+        QPlainTextEdit::keyPressEvent(&bare);
+        e->setAccepted(bare.isAccepted());
+        return;
+    }
     if (!command && t.size() == 1 && t[0] >= QLatin1Char('a') && t[0] <= QLatin1Char('z')) {
         QKeyEvent upper(e->type(), e->key(), e->modifiers() | Qt::ShiftModifier, t.toUpper(), e->isAutoRepeat(),
                         ushort(e->count()));

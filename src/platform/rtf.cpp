@@ -118,10 +118,8 @@ public:
         }
         if (!m_stack.isEmpty())
             fail(QStringLiteral("it ends inside an open group"));
-        // The last paragraph mark ends the document rather than opening an
-        // empty line.
-        if (m_run.endsWith(QLatin1Char('\n')))
-            m_run.chop(1);
+        // Every paragraph mark and line break is a line break of the program, the
+        // last one too, as in a plain file.
         flush();
         applyAlignment();
     }
@@ -582,7 +580,9 @@ QByteArray write(const QTextDocument* doc, const QColor& defaultColor) {
             body += escapeText(frag.text());
         }
     }
-    body += "\\par\r\n}\r\n";
+    // The paragraphs are the program's lines: a mark between them, none after the
+    // last, so that the text reads back line for line.
+    body += "\r\n}\r\n";
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
     for (int i = 0; i < fonts.size(); ++i)

@@ -197,6 +197,7 @@ void TraceEngine::ParseBlock(const QString& line) {
     TargetX = TargetY = TargetZ = kNotGiven;
     ArcR = ArcI = ArcJ = ArcK = kNotGiven;
     MotionPending = false;
+    ToolChangeMove = false;
 
     auto known = [](char16_t c) {
         if (c < u'A' || c > u'Z')
@@ -239,6 +240,7 @@ void TraceEngine::ParseBlock(const QString& line) {
             if (PendingM == 6) {
                 TargetZ = ToolChangeZ;
                 MotionPending = true;
+                ToolChangeMove = true;
                 PendingM = 9999;
             }
             break;
@@ -345,15 +347,15 @@ void TraceEngine::UpdateRunParts() {
     const Ext hours = std::trunc(t / 60);
     const Ext minutes = std::trunc(t - 60 * hours);
     const Ext seconds = std::trunc((t - 60 * hours - minutes) * 60);
-    // The parts are whole numbers of 64 bits, kept in 32 as they are shown.
+    // The parts are whole numbers of 64 bits; the hours stay 64 bits wide.
     auto part = [](Ext v) {
         if (!(std::fabs(v) < 9.2e18L))
             throw MathError(kInvalidOp);
-        return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(v)));
+        return static_cast<std::int64_t>(v);
     };
     RunHours = part(hours);
-    RunMinutes = part(minutes);
-    RunSeconds = part(seconds);
+    RunMinutes = static_cast<int>(part(minutes));
+    RunSeconds = static_cast<int>(part(seconds));
 }
 
 void TraceEngine::AppendSegment(float x, float y, float z) {
@@ -383,7 +385,10 @@ void TraceEngine::ExecuteMotion() {
         return;
 
     if (CycleCode == 80) {
-        switch (MotionMode) {
+        // The tool change goes up in a straight line, whatever arc mode is modal
+        // (the mode itself stays).
+        const bool arcMode = MotionMode == 2 || MotionMode == 3 || MotionMode == 12 || MotionMode == 13;
+        switch (ToolChangeMove && arcMode ? 1 : MotionMode) {
         case 0:
             SetRapidPen();
             AddSegment(TargetX, TargetY, TargetZ);

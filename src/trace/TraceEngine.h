@@ -173,12 +173,14 @@ public:
     float CycleRPlane = kNotGiven;
     QString SpindleText, ToolText, FeedText;
     bool MotionPending = false;
+    bool ToolChangeMove = false;  // the block's motion is the M6 move to ToolChangeZ
 
     // ---- Motion, display list and running time ----
     TraceDisplayList DisplayList;  // the drawn segments
     float RunTime = 0;     // minutes
     // The parts of RunTime as last shown (worked out when the time reaches the sink).
-    int RunHours = 0, RunMinutes = 0, RunSeconds = 0;
+    qint64 RunHours = 0;  // 64 bits: a slow feed over a long way passes 2^31 hours
+    int RunMinutes = 0, RunSeconds = 0;
     TracePoint LastPoint = TraceDisplayList::kStartPoint;
     bool CutPenActive = false;
     bool MarkerDrawing = false;

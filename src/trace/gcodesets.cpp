@@ -1,10 +1,10 @@
 #include "trace/gcodesets.h"
 
 #include "core/paths.h"
+#include "core/safefile.h"
 #include "core/settings.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace korv {
 
@@ -72,14 +72,8 @@ bool readGcodeSetFile(const QString& path, QStringList* lines) {
     return true;
 }
 
-bool writeGcodeSetFile(const QString& path, const QStringList& lines) {
-    if (path.isEmpty())
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(memoText(lines).toLocal8Bit());
-    return f.commit();
+bool writeGcodeSetFile(const QString& path, const QStringList& lines, QString* reason) {
+    return writeFileSafely(path, memoText(lines).toLocal8Bit(), reason);
 }
 
 GcodeSetList openGcodeSetList(const QStringList& list) {

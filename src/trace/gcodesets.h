@@ -31,7 +31,7 @@ QString findGcodeSetFile(const QString& machineDir, const QString& name);
 // Reads a set file's lines (CR LF, CR or LF); false when it cannot be read.
 bool readGcodeSetFile(const QString& path, QStringList* lines);
 // Writes lines with CR LF ends, replacing the file; false when it cannot be written.
-bool writeGcodeSetFile(const QString& path, const QStringList& lines);
+bool writeGcodeSetFile(const QString& path, const QStringList& lines, QString* reason = nullptr);
 
 // The set list opened for editing: the names and the index of the current set
 // (-1 when line 0 is no number in range). A list of two lines or fewer starts

@@ -154,8 +154,9 @@ void TGCodeSet::Button1Click() {
         report(QStringLiteral("The set \"%1\" cannot be saved: no machine folder is set.").arg(name));
         return;
     }
-    if (!korv::writeGcodeSetFile(path, lines)) {
-        report(QStringLiteral("Cannot create file \"%1\".").arg(path));
+    QString reason;
+    if (!korv::writeGcodeSetFile(path, lines, &reason)) {
+        report(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
         return;
     }
     if (korv::findGcodeSetName([this] {

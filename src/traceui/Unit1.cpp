@@ -405,8 +405,10 @@ void TTrace1::showEvent(QShowEvent* e) {
 void TTrace1::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     layoutControls();
-    if (!m_closed)
-        korv::guarded([this] { FormPaint(); });
+    if (m_closed)
+        return;
+    const bool refit = Tag == emTraceAndQuit && !m_fittedView.isEmpty() && settings().ViewIni == m_fittedView;
+    korv::guarded([this, refit] { refit ? ViewAllBtnClick() : FormPaint(); });
 }
 
 bool TTrace1::event(QEvent* e) {
@@ -465,6 +467,7 @@ void TTrace1::AppException(const QString& message) {
 void TTrace1::programError(const QString& message, int lineIndex) {
     Timer1->stop();
     Run.TimerOn = false;
+    RunFailed = true;  // the opener reports it: a command-line trace ends as failed
     korv::showMessage(this, message, QStringLiteral("Trace"), QMessageBox::NoIcon);
     korv::toolHost().selectReportLine(Engine.Lines.value(lineIndex), lineIndex);
     close();
@@ -523,6 +526,8 @@ void TTrace1::StopTraceClick() {
 void TTrace1::ReSetProgramClick() {
     Run.Reset();
     syncRun();
+    // The emptied display list shows at once: only the axes stay.
+    FormPaint();
 }
 
 void TTrace1::FTraceClick() {
@@ -796,6 +801,7 @@ void TTrace1::ViewAllBtnClick() {
     v.cornerZ = res.cornerZ;
     v.size = res.size;
     korv::storeCornerAndSize(s.ViewIni, v, Engine.NumberFormat);
+    m_fittedView = s.ViewIni;
     setMode(Mode::None);
     ViewAllLine = 0;
     FormPaint();

@@ -54,6 +54,8 @@ public:
     void setProgram(const QStringList& lines);
 
     int Tag = 0;
+    // The run ended on a program error reported in a box (not an Error Report).
+    bool RunFailed = false;
 
     // ---- Controls --------------------------------------------------------------
     QWidget* TracePanel = nullptr;
@@ -207,6 +209,9 @@ private:
     QPoint m_last, m_start, m_end;
     bool m_closed = false;
     bool m_shownOnce = false;
+    // The view View All stored last: a command-line trace fits again when its window
+    // changes size (it is maximised after the first fit) while this view stands.
+    QStringList m_fittedView;
     bool m_inLoop = false;
 };
 

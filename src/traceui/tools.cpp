@@ -9,7 +9,8 @@ namespace korv {
 namespace {
 
 // The Trace of the editor's program, run modally. ToolRequest::mode
-// TTrace1::emTraceAndQuit (the command line's /T) starts the run at once.
+// TTrace1::emTraceAndQuit (the command line's /T) starts the run at once. Returns 1
+// when the run ended on a program error shown in a box, else 0.
 int openTrace(const ToolRequest& request) {
     // The main window comes back however the Trace ends.
     struct MainWindowBack {
@@ -24,7 +25,8 @@ int openTrace(const ToolRequest& request) {
     trace->setProgram(request.editor ? request.editor->lines() : QStringList());
     if (request.mode == TTrace1::emTraceAndQuit)
         trace->Tag = TTrace1::emTraceAndQuit;
-    return dialogs().execModal(trace);
+    dialogs().execModal(trace);
+    return trace && trace->RunFailed ? 1 : 0;
 }
 
 }  // namespace

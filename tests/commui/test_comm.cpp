@@ -8,6 +8,7 @@
 #include "support/fakedialogs.h"
 #include "support/fakeeditor.h"
 #include "support/fakehost.h"
+#include "support/fulldisk.h"
 #include "support/testenv.h"
 #include "commui/nullmodem.h"
 
@@ -235,10 +236,21 @@ TEST_F(CommWindow, SaveToFileThenOpenForEdit) {
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.messages.last().text.contains("missing/O1.prg"));
 
+    // A full disk: reported with the system's reason, the old file kept.
     const QString path = env.dir() + "/O1.prg";
+    env.writeFile("O1.prg", "OLD\r\n");
+    {
+        FailingWrites full(4);
+        dialogs.saveAnswers.enqueue(path);
+        click(w->BitBtn3);
+    }
+    EXPECT_FALSE(w->bufferSaved());
+    EXPECT_TRUE(dialogs.messages.last().text.contains("No space left on device"));
+    EXPECT_EQ(env.readFile(path), "OLD\r\n");
+
     dialogs.saveAnswers.enqueue(path);
     click(w->BitBtn3);
-    ASSERT_EQ(dialogs.saveRequests.size(), 3);
+    ASSERT_EQ(dialogs.saveRequests.size(), 4);
     EXPECT_EQ(dialogs.saveRequests[0].fileName, "O1000.prg");
     EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, "prg");
     EXPECT_EQ(env.readFile(path), "O1\r\nG0X1\r\n\r\n");

@@ -1,6 +1,9 @@
 #include "core/errors.h"
 #include "core/registry.h"
+#include "support/fulldisk.h"
 #include "support/testenv.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -98,4 +101,46 @@ TEST(Registry, DamagedFileStartsEmptyAndIsKeptAside) {
     ASSERT_TRUE(reg.OpenKey(Registry::kSetUpKey, true));
     EXPECT_TRUE(reg.GetValueNames().isEmpty());
     EXPECT_EQ(env.readFile(env.registryFile() + ".damaged"), QByteArray("{ not json"));
+}
+
+// The damaged file cannot be kept aside (the ".damaged" name is taken by a folder):
+// the store says so, opens no key, and writes nothing over the file.
+TEST(Registry, DamagedFileThatCannotBeKeptAsideIsLeftAlone) {
+    korv::test::TestEnv env;
+    env.writeFile("registry.json", "{ not json");
+    QDir(env.dir()).mkpath("registry.json.damaged");
+    Registry reg(env.registryFile());
+    EXPECT_FALSE(reg.OpenKey(Registry::kSetUpKey, true));
+    EXPECT_TRUE(reg.problem().contains("could not be kept aside")) << qPrintable(reg.problem());
+    EXPECT_TRUE(reg.problem().contains("Is a directory")) << qPrintable(reg.problem());
+    EXPECT_THROW(reg.WriteString("X", "1"), RegistryError);
+    reg.CloseKey();
+    EXPECT_EQ(env.readFile(env.registryFile()), QByteArray("{ not json"));
+}
+
+TEST(Registry, FailedSaveKeepsTheOldStoreAndTellsWhy) {
+    korv::test::TestEnv env;
+    {
+        Registry reg(env.registryFile());
+        ASSERT_TRUE(reg.OpenKey(Registry::kSetUpKey, true));
+        reg.WriteString("MachINIDir", "/home/cnc/machine");
+        reg.CloseKey();
+    }
+    const QByteArray before = env.readFile(env.registryFile());
+    Registry reg(env.registryFile());
+    ASSERT_TRUE(reg.OpenKey(Registry::kSetUpKey, true));
+    reg.WriteString("RapidFeed", "5000");
+    {
+        korv::test::FailingWrites full(0);
+        EXPECT_THROW(reg.CloseKey(), RegistryError);
+    }
+    EXPECT_EQ(reg.saveError(), "No space left on device");
+    EXPECT_EQ(env.readFile(env.registryFile()), before);
+    // The changes are still pending: the next close writes them.
+    reg.CloseKey();
+    EXPECT_TRUE(reg.saveError().isEmpty());
+    Registry again(env.registryFile());
+    ASSERT_TRUE(again.OpenKey(Registry::kSetUpKey, false));
+    EXPECT_EQ(again.ReadString("RapidFeed"), "5000");
+    EXPECT_EQ(again.ReadString("MachINIDir"), "/home/cnc/machine");
 }

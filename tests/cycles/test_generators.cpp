@@ -49,6 +49,7 @@ TEST(HolePatterns, WorkedExamplesAndEdges) {
         {"line 90", 0, {"10", "30", "3"}, at("10", "5"), "X18.66Y10.0 / X27.321Y15.0 / X35.981Y20.0"},
         {"line 91", 0, {"10", "30", "3"}, kInc, "X8.66Y5.0 / X8.66Y5.0 / X8.66Y5.0"},
         {"line K0", 0, {"10", "30", "0"}, at("1", "1"), ""},
+        {"line from X.", 0, {"10", "0", "1"}, at(".", "-."), "X10.0Y0.0"},
         {"line K-2.9", 0, {"10", "30", "-2.9"}, at("1", "1"), ""},
         {"gridxy 90", 1, {"10", "5", "3", "2"}, at("0", "0"), "X10.0 / X20.0 / Y5.0 / X10.0 / X0.0"},
         {"gridxy 91", 1, {"10", "5", "3", "2"}, kInc, "X10.0 / X10.0 / Y5.0 / X-10.0 / X-10.0"},
@@ -216,6 +217,11 @@ TEST(CycleFrame, ErrorsStopBeforeOrAfterThePanelCloses) {
         {"empty field", 7, {"10", ""}, at("0", "0"), CycleErrorKind::Convert, "'' is not a valid floating point value", false},
         {"lone minus", 1, {"-", "5", "3", "2"}, at("0", "0"), CycleErrorKind::Convert,
          "'-' is not a valid floating point value", false},
+        // A field needs a digit, although program text reads "X." as 0.
+        {"lone point", 0, {"10", ".", "1"}, at("0", "0"), CycleErrorKind::Convert,
+         "'.' is not a valid floating point value", false},
+        {"lone signed point", 7, {"10", "-."}, at("0", "0"), CycleErrorKind::Convert,
+         "'-.' is not a valid floating point value", false},
         // Hole patterns close the panel before the start point is converted.
         {"bad start, line", 0, {"10", "0", "2"}, at("1.2.3", "0"), CycleErrorKind::Convert,
          "'1.2.3' is not a valid floating point value", true},

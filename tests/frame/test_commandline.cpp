@@ -4,6 +4,7 @@
 #include "frame/Main.h"
 #include "platform/help.h"
 #include "support/fakedialogs.h"
+#include "support/fulldisk.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -112,6 +113,19 @@ TEST_F(CommandLineTest, CopyDoesNotOverwriteAndReportsWhatItCouldNotCopy) {
     EXPECT_EQ(TFrameForm::ExitStatus, 1);
     EXPECT_FALSE(frame->isVisible());  // closed after the last name
     EXPECT_EQ(editorCount(), 0);
+}
+
+TEST_F(CommandLineTest, CopyOntoAFullDiskLeavesNoHalfCopy) {
+    korv::test::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.why());
+    disk.fill();
+    const QString a = env.writeFile("a.prg", QByteArray(20000, 'X'));
+    start({"/C", a}, disk.dir());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().endsWith("No space left on device")) << dialogs.lastMessage().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(disk.path("a.prg")));
+    EXPECT_EQ(TFrameForm::ExitStatus, 1);
 }
 
 TEST_F(CommandLineTest, CopyThatSucceedsClosesQuietly) {

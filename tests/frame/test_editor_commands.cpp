@@ -146,6 +146,33 @@ TEST_F(EditorCmdTest, TypedLettersBecomeUpperCaseOnly) {
     EXPECT_EQ(ed->lineCount(), 2);
 }
 
+// Ctrl, Alt or Meta with a key that no menu or shortcut uses types nothing; the
+// editing keys with modifiers still work.
+TEST_F(EditorCmdTest, ModifiedKeysThatAreNoCommandTypeNothing) {
+    ed->Editor->setFocus();
+    QTest::keyClicks(ed->Editor, "g0 x1");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } keys[] = {{Qt::Key_H, Qt::AltModifier},
+                {Qt::Key_Q, Qt::AltModifier},
+                {Qt::Key_Z, Qt::AltModifier},
+                {Qt::Key_K, Qt::AltModifier},
+                {Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier},
+                {Qt::Key_K, Qt::ControlModifier | Qt::AltModifier},
+                {Qt::Key_Q, Qt::ControlModifier},
+                {Qt::Key_Q, Qt::MetaModifier},
+                {Qt::Key_5, Qt::AltModifier}};
+    for (const auto& k : keys) {
+        QTest::keyClick(ed->Editor, k.key, k.mods);
+        EXPECT_EQ(ed->programText(), "G0 X1") << QKeySequence(k.key | k.mods).toString().toStdString();
+    }
+    QTest::keyClick(ed->Editor, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(ed->caretPos(), 3);
+    QTest::keyClick(ed->Editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->programText(), "");
+}
+
 TEST_F(EditorCmdTest, FindDownAndUp) {
     set("G0 X1\r\nG1 X10\r\nM30");
     // Down: the text at the very end, with and without a selection.
@@ -357,12 +384,12 @@ TEST_F(EditorCmdTest, RichTextFilesByContentAndExtension) {
                                                   "G0 {\\cf1\\b X1}\\par M30\\par}");
     frame->OpenInNewEditor(prg);
     TEditForm* a = frame->ActiveEditor();
-    EXPECT_EQ(a->programText(), "G0 X1\r\nM30");
+    EXPECT_EQ(a->programText(), "G0 X1\r\nM30\r\n");
     QTextCursor c(a->Editor->document());
     c.setPosition(4);
     EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
     a->Save1Click();
-    EXPECT_EQ(env.readFile(prg), "G0 X1\r\nM30");
+    EXPECT_EQ(env.readFile(prg), "G0 X1\r\nM30\r\n");
     // A .rtf holding plain text is saved as RTF, and reads back the same.
     const QString rtf = env.writeFile("plain.RTF", "G0 X1\r\nM30\r\n");
     frame->OpenInNewEditor(rtf);
@@ -381,6 +408,35 @@ TEST_F(EditorCmdTest, RichTextFilesByContentAndExtension) {
     EXPECT_EQ(ed->programText(), "N1");
     EXPECT_FALSE(ed->Editor->isReadOnly());
     EXPECT_EQ(env.readFile(bad), broken);
+}
+
+// Every paragraph mark and line break of an RTF file is a line break, the last ones
+// too: the same lines open as from the plain file.
+TEST_F(EditorCmdTest, RichTextOpensWithTheLinesOfThePlainFile) {
+    const struct {
+        const char* rtf;
+        const char* plain;
+        QStringList lines;
+    } cases[] = {
+        {"{\\rtf1\\ansi a\\line\n\\line\n}", "a\r\n\r\n", {"a", ""}},
+        {"{\\rtf1\\ansi a\\par\\par}", "a\r\n\r\n", {"a", ""}},
+        {"{\\rtf1\\ansi a\\par}", "a\r\n", {"a"}},
+        {"{\\rtf1\\ansi a\\par b}", "a\r\nb", {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        frame->OpenInNewEditor(env.writeFile("case.rtf", c.rtf));
+        TEditForm* rich = frame->ActiveEditor();
+        EXPECT_EQ(rich->lines(), c.lines);
+        EXPECT_EQ(rich->programText(), c.plain);
+        frame->OpenInNewEditor(env.writeFile("case.prg", c.plain));
+        EXPECT_EQ(frame->ActiveEditor()->lines(), c.lines);
+        // Saved as RTF and opened again, the lines stay.
+        rich->Save1Click();
+        TEditForm* again = frame->createEditor();
+        again->LoadFile(env.dir() + "/case.rtf");
+        EXPECT_EQ(again->lines(), c.lines);
+    }
 }
 
 TEST_F(EditorCmdTest, BigFilesLoadInPiecesWithProgress) {

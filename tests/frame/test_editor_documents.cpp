@@ -3,6 +3,7 @@
 #include "frame/Edit.h"
 #include "frame/Main.h"
 #include "support/fakedialogs.h"
+#include "support/fulldisk.h"
 #include "support/qtprint.h"
 #include "support/testenv.h"
 
@@ -137,6 +138,36 @@ TEST_F(EditorDocTest, SaveQuestionOnClose) {
     EXPECT_FALSE(frame->button("FileSave")->isVisible());
 }
 
+// Closing the program with several changed windows: each question is asked with
+// its own window in front and active, even one that was minimised.
+TEST_F(EditorDocTest, EachSaveQuestionOnExitHasItsWindowInFront) {
+    QList<TEditForm*> changed;
+    for (const char* text : {"G0 X1", "G1 X2"}) {
+        frame->New1Click();
+        changed << frame->ActiveEditor();
+        changed.last()->insertAtCaret(text);
+    }
+    frame->New1Click();  // unchanged, in front at the start
+    TEditForm* unchanged = frame->ActiveEditor();
+    qobject_cast<QMdiSubWindow*>(changed[0]->parentWidget())->showMinimized();
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(unchanged->parentWidget()));
+    ASSERT_EQ(frame->ActiveEditor(), unchanged);
+    QList<TEditForm*> inFront;
+    dialogs.onMessage = [&](const korv::test::ShownMessage& m) {
+        EXPECT_EQ(m.text, "Save changes to Untitled?");
+        TEditForm* active = frame->ActiveEditor();
+        inFront << active;
+        auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget());
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), sub);
+    };
+    dialogs.messageAnswers << QMessageBox::No << QMessageBox::No;
+    EXPECT_TRUE(frame->close());
+    dialogs.onMessage = nullptr;
+    ASSERT_EQ(inFront.size(), 2);
+    EXPECT_TRUE(inFront.contains(changed[0]) && inFront.contains(changed[1]));
+}
+
 TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
     frame->New1Click();
     TEditForm* ed = frame->ActiveEditor();
@@ -157,6 +188,38 @@ TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
     frame->New1Click();
     EXPECT_TRUE(closeEditor(frame->ActiveEditor()));
     EXPECT_EQ(dialogs.messages.size(), 0);
+}
+
+// A 20,000-byte program cut to 5,000 bytes and saved on a full disk: the error
+// carries the system's reason, the file keeps the old program, the window stays
+// modified and a later save on free space writes the new text.
+TEST_F(EditorDocTest, SaveOnAFullDiskKeepsTheOldProgramAndTheWindowModified) {
+    korv::test::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.why());
+    QByteArray old;
+    for (int i = 0; old.size() < 20000; ++i)
+        old += "N" + QByteArray::number(i) + " G1 X10.5 Y-3.25\r\n";
+    old.truncate(20000);
+    disk.put("part.prg", old);
+    disk.fill();
+    TEditForm* ed = open(disk.path("part.prg"));
+    const QByteArray cut = old.left(old.lastIndexOf("\r\n", 5000) + 2);
+    ed->setProgramText(QString::fromLatin1(cut));
+    ASSERT_TRUE(ed->Editor->document()->isModified());
+    try {
+        ed->Save1Click();
+        ADD_FAILURE() << "the save on a full disk succeeded";
+    } catch (const korv::FileError& e) {
+        EXPECT_EQ(e.message(), "Cannot create file \"" + disk.path("part.prg") + "\". No space left on device");
+    }
+    EXPECT_EQ(env.readFile(disk.path("part.prg")), old);
+    EXPECT_TRUE(ed->Editor->document()->isModified());
+    EXPECT_TRUE(frame->button("FileSave")->isEnabled());
+    QFile::remove(disk.path("filler"));
+    ed->Save1Click();
+    EXPECT_EQ(env.readFile(disk.path("part.prg")), cut);
+    EXPECT_FALSE(ed->Editor->document()->isModified());
 }
 
 TEST_F(EditorDocTest, RecentItemsOpenThePathTheyShow) {

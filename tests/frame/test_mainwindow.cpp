@@ -4,6 +4,7 @@
 #include "frame/Main.h"
 #include "platform/errorhandler.h"
 #include "support/fakedialogs.h"
+#include "support/fulldisk.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -93,6 +94,33 @@ TEST_F(MainWindowTest, StartsWithTheDesignStateOnAnEmptyStore) {
     EXPECT_EQ(reg.ReadString("EditorFont"), "");
 }
 
+// Every button of both bars shows a picture that stays sharp at twice the size (a
+// drawing, not a small bitmap with a text), keeps its tooltip, and no two cycle
+// buttons look alike.
+TEST_F(MainWindowTest, EveryToolBarButtonHasASharpPicture) {
+    start();
+    QList<QImage> cyclePictures;
+    for (QToolBar* bar : {frame->SpeedBar(), frame->ToolBar1()}) {
+        ASSERT_EQ(bar->iconSize(), QSize(24, 24));
+        for (QAction* a : bar->actions()) {
+            SCOPED_TRACE(a->objectName().toStdString());
+            const QIcon icon = a->icon();
+            ASSERT_FALSE(icon.isNull());
+            EXPECT_FALSE(a->toolTip().isEmpty());
+            const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0);
+            EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(24, 24));
+            EXPECT_EQ(sharp.size(), QSize(48, 48));
+            if (bar == frame->ToolBar1())
+                cyclePictures << icon.pixmap(QSize(24, 24)).toImage();
+        }
+    }
+    ASSERT_EQ(cyclePictures.size(), 24);
+    for (int i = 0; i < cyclePictures.size(); ++i)
+        for (int j = i + 1; j < cyclePictures.size(); ++j)
+            EXPECT_NE(cyclePictures[i], cyclePictures[j]) << i << " and " << j;
+    closeFrame();
+}
+
 TEST_F(MainWindowTest, SecondRunAfterFirstRunKeepsTheDefaultFont) {
     start();
     const QFont defaultFont = frame->EditorFontObject;
@@ -141,6 +169,44 @@ TEST_F(MainWindowTest, AFailingSettingsWriteIsReportedOnceAndTheProgramStillClos
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Failed to set data for 'RecentHistory'"));
     EXPECT_EQ(env.readFile(env.dir() + "/mach/Macros.Ini"), "[DefaultF2]\r\nG1\r\n");
+}
+
+// Closing on a full disk: the settings store and the speed keys keep their old
+// files, and each failure is reported with the system's reason.
+TEST_F(MainWindowTest, ClosingOnAFullDiskKeepsTheStoreAndTheSpeedKeys) {
+    QDir(env.dir()).mkpath("mach");
+    const QString macros = env.writeFile("mach/Macros.Ini", "[DefaultF2]\r\nG0\r\n");
+    start();
+    frame->Settings.MachINIDir = env.dir() + "/mach";
+    closeFrame();
+    const QByteArray store = env.readFile(env.registryFile());
+    ASSERT_FALSE(store.isEmpty());
+
+    start();
+    frame->Settings.MacroTXT = "[DefaultF2]\r\nG1\r\n";
+    frame->Settings.MacroModified = true;
+    {
+        korv::test::FailingWrites full(0);
+        closeFrame();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[0].text.endsWith(env.registryFile() + ": No space left on device."))
+        << qPrintable(dialogs.messages[0].text);
+    EXPECT_EQ(dialogs.messages[1].text, "Cannot write file " + macros + ". No space left on device.");
+    EXPECT_EQ(env.readFile(env.registryFile()), store);
+    EXPECT_EQ(env.readFile(macros), "[DefaultF2]\r\nG0\r\n");
+}
+
+// A damaged store that cannot be kept aside is named at the start and left as it is.
+TEST_F(MainWindowTest, ADamagedStoreThatCannotBeKeptAsideIsNotOverwritten) {
+    env.writeFile("registry.json", "{ \"SOFTWARE\\Korvane\\SetUp\": [");
+    QDir(env.dir()).mkpath("registry.json.damaged");
+    start();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("could not be kept aside")) << qPrintable(dialogs.messages[0].text);
+    closeFrame();
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(env.readFile(env.registryFile()), "{ \"SOFTWARE\\Korvane\\SetUp\": [");
 }
 
 TEST_F(MainWindowTest, DroppedProgramsOpenInDropOrderAndExecutablesAreSkipped) {

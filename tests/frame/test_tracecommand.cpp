@@ -110,3 +110,20 @@ TEST_F(TraceCommandTest, CommandLineTraceThatFailsWaitsForItsReport) {
     EXPECT_FALSE(frame->isVisible());
     TFrameForm::ExitStatus = 0;
 }
+
+// An impossible arc is reported in a box, not an Error Report: the run still ends
+// as failed once the box is closed.
+TEST_F(TraceCommandTest, CommandLineTraceEndingOnAnImpossibleArcEndsAsFailed) {
+    const QString a = env.writeFile("a.prg", "G0 X0 Y0\r\nG2 X10 Y0 R3 F100\r\n");
+    dialogs.onModal = [&](QDialog* d) {
+        activate(qobject_cast<TTrace1*>(d));
+        return 0;
+    };
+    frame->CommandLine = QStringList{"/T", a};
+    frame->ProcessCommandLine();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "Trace");
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(TFrameForm::ExitStatus, 1);
+    TFrameForm::ExitStatus = 0;
+}

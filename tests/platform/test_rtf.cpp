@@ -93,7 +93,8 @@ TEST(Rtf, WordProcessorOutputOpensWithItsTextAndFormatting) {
         "}\r\n\0";
     QTextDocument d;
     korv::rtf::read(rtf, &d);
-    EXPECT_EQ(blocks(d), (QStringList{"%", QString::fromUtf16(u"O1000 BOLD\u00A0X\u00E9\u20AC done"), "N10", "centred", "link", "M30"}));
+    // The last paragraph mark ends the last line, as a plain file's last line break does.
+    EXPECT_EQ(blocks(d), (QStringList{"%", QString::fromUtf16(u"O1000 BOLD\u00A0X\u00E9\u20AC done"), "N10", "centred", "link", "M30", ""}));
     const int p1 = d.findBlockByNumber(1).position();
     EXPECT_EQ(formatAt(d, p1).fontFamilies().toStringList().value(0), "Courier New");
     EXPECT_EQ(formatAt(d, p1).fontPointSize(), 10);

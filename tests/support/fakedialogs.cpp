@@ -18,6 +18,8 @@ QMessageBox::StandardButton FakeDialogs::message(QWidget*, const QString& title,
                                                  QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton defaultButton) {
     messages.append({title, text, icon, buttons});
+    if (onMessage)
+        onMessage(messages.last());
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     if (defaultButton != QMessageBox::NoButton)

@@ -36,6 +36,8 @@ public:
     // code. Without it the dialog is shown, events are processed, and it is
     // rejected unless it already finished.
     std::function<int(QDialog*)> onModal;
+    // Called as each message box is shown (to look at the windows behind it).
+    std::function<void(const ShownMessage&)> onMessage;
 
     QList<ShownMessage> messages;
     QList<OpenFileRequest> openRequests;

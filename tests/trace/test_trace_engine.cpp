@@ -308,6 +308,27 @@ TEST_F(Engine, RunningTimeText) {
     EXPECT_EQ(sink.runningTime, "Estimated  Running Time: 1h 30m 30s");
 }
 
+TEST_F(Engine, RunningTimePastTwoToThe31HoursStaysPositive) {
+    run({"F0.0001", "G1 X300000000"});
+    EXPECT_EQ(sink.runningTime, "Estimated  Running Time: 50000000887h 28m 0s");
+}
+
+// A tool change in a modal arc mode goes straight up to the change height; the arc
+// mode stays for the blocks after it.
+TEST_F(Engine, ToolChangeAfterAnArcIsAStraightMove) {
+    for (const char* arc : {"G2", "G3"}) {
+        e.Reset();
+        const QString g = arc;
+        auto segs = lastBlock({"G0 X0 Y0 Z5", g + " X10 Y0 I5 J0 F100", "T1 M6"});
+        ASSERT_EQ(segs.size(), 1u) << arc;
+        expectPoint(segs[0], 10, 0, 20);
+        EXPECT_EQ(segs[0].style(), PenStyle::Solid) << arc;
+        EXPECT_EQ(e.MotionMode, g.mid(1).toInt());
+        segs = lastBlock({"G0 X0 Y0 Z5", g + " X10 Y0 I5 J0 F100", "T1 M6", "X0 I-5"});
+        EXPECT_GT(segs.size(), 2u) << "the next block is an arc again";
+    }
+}
+
 TEST_F(Engine, ZeroFeedFailsTheTimeDivision) {
     EXPECT_EQ(thrown({"F0", "G1X10"}), kDivByZero);
     EXPECT_EQ(e.BlockIndex, 1);

@@ -150,10 +150,10 @@ TEST_F(TraceWindowTest, FastTraceDrawsShowsAndComesBack) {
     trace->FormPaint();
     EXPECT_EQ(trace->image(), drawn);
 
-    // Reset empties the list but leaves the drawing until the next Start.
+    // Reset empties the list and the picture at once: the tripod stays.
     click(trace->ReSetProgram);
     EXPECT_EQ(trace->Engine.DisplayList.count(), 0);
-    EXPECT_EQ(trace->image(), drawn);
+    EXPECT_EQ(trace->image(), tripod);
     EXPECT_TRUE(trace->ReSetProgram->isChecked());
 }
 
@@ -457,6 +457,33 @@ TEST_F(TraceWindowTest, OpenerRunsTheEditorsProgramModally) {
     EXPECT_TRUE(Trace1.isNull());
     EXPECT_TRUE(host.MainEnabled);
     EXPECT_EQ(settings.TraceLeft, 7);  // a command-line trace keeps no rectangle
+}
+
+// A command-line trace is fitted when shown and maximised afterwards: it fits again
+// at its final size. A trace the user opened keeps its view when resized.
+TEST_F(TraceWindowTest, CommandLineTraceFitsAgainAtItsFinalSize) {
+    for (bool commandLine : {true, false}) {
+        SCOPED_TRACE(commandLine ? "command line" : "editor");
+        trace = new TTrace1;
+        if (commandLine)
+            trace->Tag = TTrace1::emTraceAndQuit;
+        trace->setProgram({"G0 X0 Y0", "G1 X20 Y150 F100", "X0"});
+        trace->resize(500, 300);
+        trace->show();
+        QTest::qWait(1);
+        const QStringList first = settings.ViewIni;
+        trace->resize(1000, 700);
+        QTest::qWait(1);
+        const QStringList afterResize = settings.ViewIni;
+        trace->ViewAllBtnClick();
+        if (commandLine) {
+            EXPECT_NE(afterResize, first);
+            EXPECT_EQ(afterResize, settings.ViewIni);  // what All gives at this size
+        } else {
+            EXPECT_EQ(afterResize, first);
+        }
+        delete trace.data();
+    }
 }
 
 TEST_F(TraceWindowTest, SegmentsLandOnTheirPixelsWithTheirPens) {
