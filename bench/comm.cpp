@@ -35,22 +35,6 @@
 
 namespace {
 
-class BenchHost : public korv::ToolHost {
-public:
-    korv::AppSettings Settings;
-    korv::AppSettings& settings() override { return Settings; }
-    QWidget* mainWindow() override { return nullptr; }
-    korv::ProgramEditor* activeEditor() override { return nullptr; }
-    korv::ProgramEditor* lastCreatedEditor() override { return nullptr; }
-    korv::ProgramEditor* newEditor(const QString&, bool) override { return nullptr; }
-    void setMainWindowEnabled(bool) override {}
-    void updateCycleButtons() override {}
-    void showErrorReport(const QString&, const QString&, int) override {}
-    bool selectReportLine(const QString&, int) override { return false; }
-    void showHelp(int) override {}
-    std::optional<QString> runFieldCalculator(QWidget*) override { return std::nullopt; }
-};
-
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -104,7 +88,7 @@ struct FarEnd {
     }
 };
 
-void run(BenchHost& host, const QStringList& program, int flow, int holdSeconds) {
+void run(korv::AppSettings& settings, const QStringList& program, int flow, int holdSeconds) {
     QTemporaryDir dir;
     const QString port = dir.path() + "/port", machine = dir.path() + "/machine";
     QProcess socat;
@@ -131,11 +115,11 @@ void run(BenchHost& host, const QStringList& program, int flow, int holdSeconds)
     }
     far.start();
 
-    host.Settings.CommDevices[0] = port;
-    host.Settings.CommPort = 0;
-    host.Settings.BaudRate = 6;
-    host.Settings.DataBits = 2;
-    host.Settings.Flow = flow;
+    settings.CommDevices[0] = port;
+    settings.CommPort = 0;
+    settings.BaudRate = 6;
+    settings.DataBits = 2;
+    settings.Flow = flow;
     QPointer<TComm> w = new TComm;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Tag = TComm::ctSend;
@@ -227,8 +211,8 @@ int main(int argc, char** argv) {
     korv::Application app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int hold = argc > 2 ? std::atoi(argv[2]) : 10;
-    BenchHost host;
-    korv::setToolHost(&host);
+    // The host without a main window: settings of its own.
+    korv::AppSettings& settings = korv::toolHost().settings();
 
     QStringList program;
     program.reserve(lines);
@@ -236,8 +220,7 @@ int main(int argc, char** argv) {
         program << QStringLiteral("N%1G01X%2.125Y%3.5F300").arg(i).arg(i % 1000).arg(i % 13);
     std::printf("program of %d lines built, memory so far %ld MiB\n", lines, peakKiB() / 1024);
 
-    run(host, program, korv::comm::kFlowNone, 0);
-    run(host, program, korv::comm::kFlowXonXoff, hold);
-    korv::setToolHost(nullptr);
+    run(settings, program, korv::comm::kFlowNone, 0);
+    run(settings, program, korv::comm::kFlowXonXoff, hold);
     return 0;
 }
