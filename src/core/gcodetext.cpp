@@ -2,6 +2,9 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +25,42 @@ void decimalDigits(Extended v, std::string& digits, int& exp) {
         if (*p >= '0' && *p <= '9')
             digits += *p;
     exp = (*p == 'e') ? std::atoi(p + 1) + 1 : 1;
+}
+
+constexpr int kMaxFastDecimals = 6;
+constexpr Extended kFastScale[kMaxFastDecimals + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// n / 10^decimals written with the pattern's zeros: the integer digits padded to
+// intZeros, the fraction's trailing zeros dropped beyond fracZeros; the sign only
+// when the rounded value is not zero.
+void appendScaled(QString& result, std::uint64_t n, int decimals, int intZeros, int fracZeros, bool negative) {
+    char frac[8];
+    for (int i = decimals - 1; i >= 0; --i) {
+        frac[i] = char('0' + n % 10);
+        n /= 10;
+    }
+    int fracLen = decimals;
+    while (fracLen > fracZeros && frac[fracLen - 1] == '0')
+        --fracLen;
+    char ints[24];
+    int intLen = 0;
+    for (std::uint64_t k = n; k != 0; k /= 10)
+        ints[intLen++] = char('0' + k % 10);
+    const bool zero = n == 0 && std::all_of(frac, frac + fracLen, [](char c) { return c == '0'; });
+    char out[48];
+    int o = 0;
+    if (negative && !zero)
+        out[o++] = '-';
+    for (int i = intLen; i < intZeros; ++i)
+        out[o++] = '0';
+    while (intLen > 0)
+        out[o++] = ints[--intLen];
+    if (fracLen > 0) {
+        out[o++] = '.';
+        for (int i = 0; i < fracLen; ++i)
+            out[o++] = frac[i];
+    }
+    result.append(QLatin1StringView(out, o));
 }
 
 }  // namespace
@@ -134,10 +173,17 @@ int StrToInt(const QString& text) {
 }
 
 QString FormatFloat(const QString& pattern, Extended value) {
-    const int point = pattern.indexOf('.');
-    const QString intPart = point < 0 ? pattern : pattern.left(point);
-    const QString fracPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const int intZeros = intPart.count('0');
+    QString out;
+    AppendFormatFloat(out, pattern, value);
+    return out;
+}
+
+void AppendFormatFloat(QString& result, const QString& pattern, Extended value) {
+    const QStringView pat(pattern);
+    const qsizetype point = pat.indexOf(u'.');
+    const QStringView intPart = point < 0 ? pat : pat.left(point);
+    const QStringView fracPart = point < 0 ? QStringView() : pat.mid(point + 1);
+    const int intZeros = static_cast<int>(intPart.count(u'0'));
     int fracZeros = 0;
     int decimals = 0;
     for (QChar c : fracPart) {
@@ -147,8 +193,27 @@ QString FormatFloat(const QString& pattern, Extended value) {
                 fracZeros = decimals;  // zeros written up to the last '0'
         }
     }
-    if (std::isnan(value) || std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : (value < 0 ? QStringLiteral("-INF") : QStringLiteral("NAN"));
+    if (std::isnan(value) || std::isinf(value)) {
+        result += value > 0 ? QStringLiteral("INF") : (value < 0 ? QStringLiteral("-INF") : QStringLiteral("NAN"));
+        return;
+    }
+
+    // The common case without the decimal expansion below: the value scaled to
+    // the pattern's last digit is a whole number and a fraction that is clearly
+    // not a half, so rounding it half away from zero gives what rounding the 18
+    // significant digits gives.
+    if (decimals <= kMaxFastDecimals && intZeros <= 20) {
+        const Extended scaled = std::fabs(value) * kFastScale[decimals];
+        if (scaled < 1e12L) {
+            const Extended whole = std::floor(scaled);
+            const Extended fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5L) > 1e-6L) {
+                const auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+                appendScaled(result, n, decimals, intZeros, fracZeros, value < 0);
+                return;
+            }
+        }
+    }
 
     // Digits of the value, then rounded to the pattern's decimals, half away from zero.
     std::string digits;
@@ -213,7 +278,7 @@ QString FormatFloat(const QString& pattern, Extended value) {
         out += '.';
         out += fracDigits;
     }
-    return QString::fromLatin1(out.c_str());
+    result.append(QLatin1StringView(out.data(), qsizetype(out.size())));
 }
 
 QString FloatToStr(Extended value) {

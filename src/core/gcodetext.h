@@ -32,6 +32,8 @@ bool TryStrToInt(const QString& text, int* value);
 // "-0.0", writes the point only when a fraction digit follows it ("0000." writes
 // 10 as "0010").
 QString FormatFloat(const QString& pattern, Extended value);
+// The same, appended to out.
+void AppendFormatFloat(QString& out, const QString& pattern, Extended value);
 
 // A coordinate in the given program number pattern ("0.0##" metric, "0.0###" inch).
 // Long numbers are written in full.

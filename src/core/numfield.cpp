@@ -59,4 +59,13 @@ StartPoint scanStartPoint(QStringView text, qsizetype caret) {
     return sp;
 }
 
+QString scanZText(const QString& text, qsizetype caret) {
+    QString z;
+    scanWordsBefore(text, caret, kBackwardScanRules, [](char16_t c) { return c == u'Z'; }, [&](const WordSpan& w) {
+        z = wordText(text, w);
+        return false;
+    });
+    return z;
+}
+
 }  // namespace korv

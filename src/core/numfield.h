@@ -48,4 +48,10 @@ struct StartPoint {
 // with no value after it is passed over. No mode found: "90".
 StartPoint scanStartPoint(QStringView text, qsizetype caret);
 
+// The Z value before the caret (positions as in text): walking back, the first
+// upper-case Z directly followed by a digit, '.' or '-' gives the run of such
+// characters after it (possibly running on past the caret); comments are walked
+// like any other text. Empty when there is none.
+QString scanZText(const QString& text, qsizetype caret);
+
 }  // namespace korv

@@ -4,8 +4,10 @@
 #include "core/wordscan.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace korv {
 
@@ -45,6 +47,13 @@ std::pair<float, float> turnPoint(float x, float y, Extended cx, Extended cy, fl
     return {nx, ny};
 }
 
+// The decimal text of an integer, appended.
+void appendInteger(QString& out, int value) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(QLatin1StringView(digits, end - digits));
+}
+
 }  // namespace
 
 ProgramTransform::ProgramTransform(QString numberFormat) : NumberFormat(std::move(numberFormat)) {}
@@ -57,7 +66,7 @@ float ProgramTransform::RotationAngle(float degrees) {
     return toSingle(((2.0L * static_cast<Extended>(kRotationPi)) * degrees) * (1.0L / 360.0L));
 }
 
-void ProgramTransform::ScanModes(const QString& line, int& mode) {
+void ProgramTransform::ScanModes(QStringView line, int& mode) {
     scanWords(line, kProgramRules, [](char16_t c) { return c == u'G'; }, [&](const WordSpan& w) {
         const int g = wordInt(line, w);
         if (g == 0 || g == 1)
@@ -71,26 +80,34 @@ void ProgramTransform::ScanModes(const QString& line, int& mode) {
 
 void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how, float& currentX, float& currentY,
                                      float value1, float value2, float angle) {
+    QString out;
+    out.reserve(line.size() + 48);
+    TransformLineInto(line, out, mode, how, currentX, currentY, value1, value2, angle);
+    if (LineChanged)
+        line = std::move(out);
+}
+
+void ProgramTransform::TransformLineInto(QStringView line, QString& out, int mode, TransformMode how,
+                                         float& currentX, float& currentY, float value1, float value2, float angle) {
     NPos = XPos = YPos = GPos = IPos = JPos = NotGivenValue;
     NLen = XLen = YLen = GLen = ILen = JLen = 0;
     const bool rotate = how == xfRotate;
     const bool mirror = how == xfMirrorX || how == xfMirrorY;
     float readI = 0, readJ = 0;
 
-    // The new line is built in one pass: `out` holds the rewritten text up to the
-    // source index `copied`; the rest of the source follows unchanged.
-    QString out;
+    // The new line is appended in one pass: from `base` on, out holds the
+    // rewritten text up to the source index `copied`.
+    const qsizetype base = out.size();
     qsizetype copied = 0;
     qsizetype firstRemoved = -1;  // index in out where the first removed word began
     auto copyTo = [&](qsizetype upto) {
-        if (out.isEmpty() && out.capacity() == 0)
-            out.reserve(line.size() + 48);
-        out.append(QStringView(line).mid(copied, upto - copied));
+        out.append(line.mid(copied, upto - copied));
         copied = upto;
     };
-    auto rewrite = [&](const WordSpan& w, const QString& text) {
+    // The word's value gives way to what `write` appends.
+    auto rewrite = [&](const WordSpan& w, auto&& write) {
         copyTo(w.begin);
-        out += text;
+        write();
         copied = w.next;
         LineChanged = true;
     };
@@ -107,7 +124,7 @@ void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how,
     };
     scanWords(line, kProgramRules, wanted, [&](const WordSpan& w) {
         // Positions are those of the line as rewritten so far (1-based).
-        const int valuePos = static_cast<int>(w.begin + out.size() - copied) + 1;
+        const int valuePos = static_cast<int>(w.begin + (out.size() - base) - copied) + 1;
         const int len = static_cast<int>(w.length());
         switch (w.letter) {
         case u'X': XPos = valuePos, XLen = len; break;
@@ -128,7 +145,7 @@ void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how,
                 else if (g == 41 || g == 42)
                     g = 83 - g;
             }
-            rewrite(w, QString::number(g));
+            rewrite(w, [&] { appendInteger(out, g); });
             return;
         }
 
@@ -160,12 +177,12 @@ void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how,
             const Extended axis = c == u'X' ? value1 : value2;
             nv = mode == 90 ? toSingle(2.0L * axis - v) : toSingle(-static_cast<Extended>(v));
         }
-        rewrite(w, format(nv));
+        rewrite(w, [&] { AppendFormatFloat(out, NumberFormat, nv); });
     });
 
+    copyTo(line.size());
     if (!LineChanged)
         return;
-    copyTo(line.size());
     if (rotate && (FoundX || FoundY || FoundI || FoundJ)) {
         Extended cx = value1, cy = value2;
         if (mode == 91) {
@@ -176,48 +193,107 @@ void ProgramTransform::TransformLine(QString& line, int mode, TransformMode how,
                 currentY = 0;
         }
         const auto [nx, ny] = turnPoint(currentX, currentY, cx, cy, angle);
-        QString words = QLatin1Char('X') + format(nx) + QLatin1Char('Y') + format(ny);
+        QString words;
+        words.reserve(40);
+        words += QLatin1Char('X');
+        AppendFormatFloat(words, NumberFormat, nx);
+        words += QLatin1Char('Y');
+        AppendFormatFloat(words, NumberFormat, ny);
         if (ArcMode && (FoundI || FoundJ)) {
             const auto [ni, nj] = turnPoint(readI, readJ, 0, 0, angle);
-            words += QLatin1Char('I') + format(ni) + QLatin1Char('J') + format(nj);
+            words += QLatin1Char('I');
+            AppendFormatFloat(words, NumberFormat, ni);
+            words += QLatin1Char('J');
+            AppendFormatFloat(words, NumberFormat, nj);
         }
         out.insert(firstRemoved, words);
     }
-    line = std::move(out);
 }
 
-void ProgramTransform::RunGeometric(QStringList& lines, TransformMode how, float value1, float value2,
-                                    float angleDegrees, const Progress& progress) {
+// ---- Runs ---------------------------------------------------------------------
+
+namespace {
+
+// The lines of a text as SplitBlocks finds them, as spans.
+std::vector<LineSpan> lineSpans(QStringView text) {
+    std::vector<LineSpan> spans;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            spans.push_back({start, i});
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        spans.push_back({start, n});
+    return spans;
+}
+
+bool endsWithBreak(QStringView text) {
+    return text.endsWith(u'\n') || text.endsWith(u'\r');
+}
+
+// A list of lines as one text with LF breaks and its spans, and back.
+QString joinLines(const QStringList& lines, std::vector<LineSpan>& spans) {
+    QString text = lines.join(QLatin1Char('\n'));
+    spans.clear();
+    spans.reserve(lines.size());
+    qsizetype at = 0;
+    for (const QString& l : lines) {
+        spans.push_back({at, at + l.size()});
+        at += l.size() + 1;
+    }
+    return text;
+}
+
+void splitInto(const QString& out, QStringList& lines) {
+    if (lines.isEmpty())
+        return;
+    lines = out.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void ProgramTransform::geometric(QStringView text, const std::vector<LineSpan>& spans, QString& out,
+                                 QStringView separator, TransformMode how, float value1, float value2,
+                                 float angleDegrees, const Progress& progress) {
     ErrorLineIndex = -1;
     const float a = how == xfRotate ? RotationAngle(angleDegrees) : 0.0f;
     ArcMode = false;
     int mode = 90;
     float currentX = 0, currentY = 0;
-    const qsizetype n = lines.size();
+    const qsizetype n = static_cast<qsizetype>(spans.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (progress)
             progress(static_cast<int>(i * 1000 / n));
         ErrorLineIndex = static_cast<int>(i);
         LineChanged = FoundX = FoundY = FoundI = FoundJ = false;
-        QString line = lines.at(i);
+        const QStringView line = text.mid(spans[i].begin, spans[i].end - spans[i].begin);
+        if (i > 0)
+            out += separator;
         ScanModes(line, mode);
-        TransformLine(line, mode, how, currentX, currentY, value1, value2, a);
-        if (LineChanged)
-            lines[i] = line;
+        TransformLineInto(line, out, mode, how, currentX, currentY, value1, value2, a);
     }
 }
 
-void ProgramTransform::RunNumbers(QStringList& lines, TransformMode how, float start, float step,
-                                  const Progress& progress) {
+void ProgramTransform::numbers(QStringView text, const std::vector<LineSpan>& spans, QString& out,
+                               QStringView separator, TransformMode how, float start, float step,
+                               const Progress& progress) {
     ErrorLineIndex = -1;
     long long number = truncNumber(start);
     const QString pattern = QStringLiteral("0000.");
-    const qsizetype n = lines.size();
+    const qsizetype n = static_cast<qsizetype>(spans.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (progress)
             progress(static_cast<int>(i * 1000 / n));
         ErrorLineIndex = static_cast<int>(i);
-        const QString& line = lines.at(i);
+        const QStringView line = text.mid(spans[i].begin, spans[i].end - spans[i].begin);
+        if (i > 0)
+            out += separator;
         bool blockSkip = false;
         NPos = NotGivenValue;
         NLen = 0;
@@ -233,24 +309,68 @@ void ProgramTransform::RunNumbers(QStringList& lines, TransformMode how, float s
             return false;
         });
         const bool hasN = found.letter != 0;
-        if (!hasN && how == xfRemoveNumbers)
-            continue;
-        QString out;
-        out.reserve(line.size() + 12);
+        // The line without its N word: [0, cut) and [resume, size). The new N
+        // word goes after a block skip's first character, which stands before
+        // the removed word.
+        const qsizetype cut = hasN ? found.at : line.size();
+        const qsizetype resume = hasN ? found.next : line.size();
         if (hasN) {
             NPos = static_cast<int>(found.begin) + 1;
             NLen = static_cast<int>(found.length());
-            out.append(QStringView(line).left(found.at));
-            out.append(QStringView(line).mid(found.next));
-        } else {
-            out.append(line);
         }
+        qsizetype from = 0;
         if (how == xfRenumber) {
-            out.insert(blockSkip ? 1 : 0, QLatin1Char('N') + FormatFloat(pattern, static_cast<Extended>(number)));
+            from = std::min<qsizetype>(blockSkip ? 1 : 0, cut);
+            out.append(line.left(from));
+            out += QLatin1Char('N');
+            AppendFormatFloat(out, pattern, static_cast<Extended>(number));
             number = truncNumber(static_cast<Extended>(number) + step);
         }
-        lines[i] = std::move(out);
+        out.append(line.mid(from, cut - from));
+        out.append(line.mid(resume));
     }
+}
+
+void ProgramTransform::RunGeometric(QStringList& lines, TransformMode how, float value1, float value2,
+                                    float angleDegrees, const Progress& progress) {
+    std::vector<LineSpan> spans;
+    const QString text = joinLines(lines, spans);
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    geometric(text, spans, out, u"\n", how, value1, value2, angleDegrees, progress);
+    splitInto(out, lines);
+}
+
+void ProgramTransform::RunNumbers(QStringList& lines, TransformMode how, float start, float step,
+                                  const Progress& progress) {
+    std::vector<LineSpan> spans;
+    const QString text = joinLines(lines, spans);
+    QString out;
+    out.reserve(text.size() + 8 * lines.size());
+    numbers(text, spans, out, u"\n", how, start, step, progress);
+    splitInto(out, lines);
+}
+
+QString ProgramTransform::RunGeometricText(QStringView text, TransformMode how, float value1, float value2,
+                                           float angleDegrees, const Progress& progress) {
+    const std::vector<LineSpan> spans = lineSpans(text);
+    QString out;
+    out.reserve(text.size() + text.size() / 4 + 2);
+    geometric(text, spans, out, u"\r\n", how, value1, value2, angleDegrees, progress);
+    if (!spans.empty() && endsWithBreak(text))
+        out += QStringLiteral("\r\n");
+    return out;
+}
+
+QString ProgramTransform::RunNumbersText(QStringView text, TransformMode how, float start, float step,
+                                         const Progress& progress) {
+    const std::vector<LineSpan> spans = lineSpans(text);
+    QString out;
+    out.reserve(text.size() + 8 * static_cast<qsizetype>(spans.size()) + 2);
+    numbers(text, spans, out, u"\r\n", how, start, step, progress);
+    if (!spans.empty() && endsWithBreak(text))
+        out += QStringLiteral("\r\n");
+    return out;
 }
 
 void ProgramTransform::RunReverse(QStringList& lines, float startX, float startY) {

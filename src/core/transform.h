@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct ReversePoint {
     int XLen = 0;
     int YPos = 9999;
     int YLen = 0;
+};
+
+// One line of a text: [begin, end) without its break.
+struct LineSpan {
+    qsizetype begin, end;
 };
 
 class ProgramTransform {
@@ -77,13 +83,16 @@ public:
     // digits, '.' or '-'; '(' ends the block; an empty value is "9999".
 
     // Updates ArcMode and the distance mode (90/91) from the line's G words.
-    void ScanModes(const QString& line, int& mode);
+    void ScanModes(QStringView line, int& mode);
 
     // Rewrites one line for xfMirrorX, xfMirrorY, xfRotate or xfMove; sets
     // LineChanged when it rewrote anything. value1/value2 are the axis values, the
     // centre or the distances; angle is in radians.
     void TransformLine(QString& line, int mode, TransformMode how, float& currentX, float& currentY, float value1,
                        float value2, float angle);
+    // The same, appending the line (rewritten or not) to out.
+    void TransformLineInto(QStringView line, QString& out, int mode, TransformMode how, float& currentX,
+                           float& currentY, float value1, float value2, float angle);
 
     // The rotation angle in radians for an angle in degrees.
     static float RotationAngle(float degrees);
@@ -101,9 +110,24 @@ public:
     // xfReverse from the start point.
     void RunReverse(QStringList& lines, float startX, float startY);
 
+    // RunGeometric and RunNumbers over a whole text (CR LF, LF or CR breaks, as
+    // SplitBlocks reads them), built in one pass: the new text has CR LF breaks
+    // and ends with one exactly when text does. ErrorLineIndex counts its lines.
+    QString RunGeometricText(QStringView text, TransformMode how, float value1, float value2, float angleDegrees,
+                             const Progress& progress = {});
+    QString RunNumbersText(QStringView text, TransformMode how, float start, float step,
+                           const Progress& progress = {});
+
     const std::vector<ReversePoint>& reversePoints() const { return m_points; }
 
 private:
+    // The runs over a text and the spans of its lines, appending to out with
+    // separator between lines.
+    void geometric(QStringView text, const std::vector<LineSpan>& spans, QString& out, QStringView separator, TransformMode how,
+                   float value1, float value2, float angleDegrees, const Progress& progress);
+    void numbers(QStringView text, const std::vector<LineSpan>& spans, QString& out, QStringView separator, TransformMode how,
+                 float start, float step, const Progress& progress);
+
     std::vector<ReversePoint> m_points;
 };
 

@@ -36,7 +36,9 @@
 //                     G X Y: "X5 Y(Z" from the end gives Y passed over, X "5"
 //   Z scan            scanWordsBefore(text, caret, kBackwardScanRules, ...), letter Z;
 //                     "(Z7)" gives "7": the backward scans read comments too
-//   DXF blocks, pocket outline: kProgramRules with their letters.
+//   DXF blocks       kProgramRules with their letters
+//   pocket outline   kPocketRules, letters G I J R X Y: blanks belong to a value
+//                    but '+' does not ("X 5" is "5", "X+5" has no value)
 //
 // Conversions (wordNumber, wordSingle, wordInt) take the common plain forms
 // without temporaries and fall back to StrToFloat / StrToInt for anything else,
@@ -58,6 +60,7 @@ inline const QString kNotGivenText = QStringLiteral("9999");
 enum class ValueChars {
     Backplot,  // '0'-'9', blank, '+', '-', '.'; trailing blanks dropped
     Program,   // '0'-'9', '-', '.'
+    ProgramBlanks,  // '0'-'9', blank, '-', '.'; trailing blanks dropped
 };
 
 // What a word with an empty value is.
@@ -86,6 +89,8 @@ inline constexpr WordRules kBackplotRules{ValueChars::Backplot, true, false};
 inline constexpr WordRules kBlockSkipRules{ValueChars::Backplot, true, true};
 // Transformations and every other reader of program blocks.
 inline constexpr WordRules kProgramRules{ValueChars::Program, true, false};
+// The rough pocket's outline and island blocks.
+inline constexpr WordRules kPocketRules{ValueChars::ProgramBlanks, true, false};
 // The backward scans for a start point or a Z value before the caret.
 inline constexpr WordRules kBackwardScanRules{ValueChars::Program, false, false, EmptyWord::PassedOver};
 
@@ -108,8 +113,11 @@ inline constexpr std::uint64_t bit(char16_t c) { return std::uint64_t(1) << c; }
 inline constexpr std::uint64_t kProgramSet = bit(u'0') | bit(u'1') | bit(u'2') | bit(u'3') | bit(u'4') | bit(u'5') |
                                              bit(u'6') | bit(u'7') | bit(u'8') | bit(u'9') | bit(u'-') | bit(u'.');
 inline constexpr std::uint64_t kBackplotSet = kProgramSet | bit(u' ') | bit(u'+');
+inline constexpr std::uint64_t kProgramBlanksSet = kProgramSet | bit(u' ');
 inline constexpr std::uint64_t valueSet(ValueChars chars) {
-    return chars == ValueChars::Backplot ? kBackplotSet : kProgramSet;
+    return chars == ValueChars::Backplot        ? kBackplotSet
+           : chars == ValueChars::ProgramBlanks ? kProgramBlanksSet
+                                                : kProgramSet;
 }
 inline bool inSet(std::uint64_t set, char16_t c) {
     return c < 64 && ((set >> c) & 1u);

@@ -94,15 +94,6 @@ QRect PanelLayout::field(int k) const {
 
 // ---- Start point ------------------------------------------------------------
 
-QString scanZText(const QString& text, int caret) {
-    QString z;
-    scanWordsBefore(text, caret, kBackwardScanRules, [](char16_t c) { return c == u'Z'; }, [&](const WordSpan& w) {
-        z = wordText(text, w);
-        return false;
-    });
-    return z;
-}
-
 // ---- One run ----------------------------------------------------------------
 
 CycleRun::CycleRun(int index_, QStringList fieldTexts, QString pattern, StartTexts start_)

@@ -37,6 +37,7 @@
 // `runCycle`, and compare `CycleResult::lines` line for line.
 #include "core/fpu.h"
 #include "core/linetext.h"
+#include "core/numfield.h"
 #include "core/precision.h"
 
 #include <QRect>
@@ -139,11 +140,10 @@ struct StartTexts {
     QString mode = QStringLiteral("90");
 };
 
-// The Z text of the face-milling cycles: scanning back from caret (a position that
-// counts a line break as two characters, in `text` whose lines end in CR LF), the
-// first upper-case Z directly followed by a digit, '.' or '-' gives the run of such
-// characters after it. Empty when there is none.
-QString scanZText(const QString& text, int caret);
+// The Z text of the face-milling cycles (core/numfield.h): scanning back from
+// caret, the first upper-case Z directly followed by a digit, '.' or '-' gives the
+// run of such characters after it. Empty when there is none.
+using korv::scanZText;
 
 // ---- One run ----------------------------------------------------------------
 

@@ -641,9 +641,7 @@ void TEditForm::selectLine(int index) {
 
 void TEditForm::insertAtCaret(const QString& text) {
     QTextCursor c = Editor->textCursor();
-    c.beginEditBlock();
-    c.insertText(toDocText(text));
-    c.endEditBlock();
+    replaceSelection(c, text);
     Editor->setTextCursor(c);
     Editor->ensureCursorVisible();
 }
@@ -688,11 +686,45 @@ void TEditForm::replaceLines(int first, int count, const QStringList& newLines) 
 
 void TEditForm::setProgramText(const QString& text) {
     QTextCursor c(Editor->document());
-    c.beginEditBlock();
     c.select(QTextCursor::Document);
-    c.insertText(toDocText(text));
-    c.endEditBlock();
+    replaceSelection(c, text);
     setCaretPos(0);
+}
+
+void TEditForm::replaceSelection(QTextCursor& c, const QString& text) {
+    QTextDocument* doc = Editor->document();
+    if (text.size() < korv::backgroundLoadThreshold()) {
+        // One undo step.
+        c.beginEditBlock();
+        c.insertText(toDocText(text));
+        c.endEditBlock();
+        return;
+    }
+    // A big text goes in as a program file is opened: piece by piece, the
+    // windows painting. Keeping the old text for undo would take about as much
+    // time and memory again as the program itself, so the undo history starts
+    // again here.
+    const bool wasBeingSet = TextBeingSet;
+    m_loading = true;
+    TextBeingSet = true;
+    const bool wasReadOnly = Editor->isReadOnly();
+    Editor->setReadOnly(true);
+    if (c.selectionStart() == 0 && c.selectionEnd() == doc->characterCount() - 1) {
+        korv::fillPlainText(doc, text);
+        c = QTextCursor(doc);
+        c.movePosition(QTextCursor::End);
+    } else {
+        doc->setUndoRedoEnabled(false);
+        c.removeSelectedText();
+        korv::insertPlainText(c, text);
+        doc->setUndoRedoEnabled(true);
+    }
+    Editor->setReadOnly(wasReadOnly);
+    m_loading = false;
+    TextBeingSet = wasBeingSet;
+    doc->setModified(true);
+    EditorChange();
+    UpdateStatusBar();
 }
 
 // ---------------------------------------------------------------------------

@@ -343,6 +343,9 @@ public:
     bool isLoading() const { return m_loading; }
 
 private:
+    // Replaces c's selection by text (CR LF breaks) as one undo step; a big text
+    // goes in as a file is opened, starting the undo history again.
+    void replaceSelection(QTextCursor& c, const QString& text);
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();

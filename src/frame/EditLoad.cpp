@@ -34,25 +34,36 @@ bool isRtfContent(const QByteArray& bytes) {
     return bytes.startsWith("{\\rtf");
 }
 
+qint64 backgroundLoadThreshold() {
+    return g_backgroundThreshold;
+}
+
 void fillPlainDocument(QTextDocument* doc, const QByteArray& bytes) {
-    const bool big = bytes.size() >= g_backgroundThreshold;
+    fillPlainText(doc, QString::fromLatin1(bytes));
+}
+
+void fillPlainText(QTextDocument* doc, const QString& text) {
     doc->setUndoRedoEnabled(false);
     doc->clear();
-    const QString text = QString::fromLatin1(bytes);
+    QTextCursor c(doc);
+    insertPlainText(c, text);
+    doc->setUndoRedoEnabled(true);
+}
+
+void insertPlainText(QTextCursor& c, const QString& text) {
     const qsizetype n = text.size();
+    const bool big = n >= g_backgroundThreshold;
     // Pieces end at a line feed, so that no CR LF pair is split. The windows
     // repaint about ten times a second.
     const qsizetype piece = big ? (1 << 18) : n;
     QElapsedTimer sincePaint;
     sincePaint.start();
-    QTextCursor c(doc);
     for (qsizetype at = 0; at < n;) {
         qsizetype end = std::min(n, at + piece);
         if (end < n) {
             const qsizetype lf = text.indexOf(QLatin1Char('\n'), end - 1);
             end = lf < 0 ? n : lf + 1;
         }
-        c.movePosition(QTextCursor::End);
         c.insertText(text.mid(at, end - at));
         at = end;
         if (big && sincePaint.elapsed() >= 100) {
@@ -61,7 +72,6 @@ void fillPlainDocument(QTextDocument* doc, const QByteArray& bytes) {
             sincePaint.restart();
         }
     }
-    doc->setUndoRedoEnabled(true);
 }
 
 QTextDocument* buildRtfDocument(const QByteArray& bytes, const QFont& font) {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace korv {
@@ -19,6 +20,13 @@ bool isRtfContent(const QByteArray& bytes);
 // window's status bar shows the progress.
 void fillPlainDocument(QTextDocument* doc, const QByteArray& bytes);
 
+// The same for text already read (CR LF, LF or CR breaks).
+void fillPlainText(QTextDocument* doc, const QString& text);
+
+// Inserts text at the cursor as the two above do (in pieces when big), within
+// whatever undo state the document has.
+void insertPlainText(QTextCursor& c, const QString& text);
+
 // A new document (no parent, no layout) read from RTF, with font as its default
 // font; a big file is read by a worker thread while the windows keep painting.
 // Throws FileError for RTF that cannot be read.
@@ -27,6 +35,7 @@ QTextDocument* buildRtfDocument(const QByteArray& bytes, const QFont& font);
 // Texts from this size on are loaded in pieces / in the background (tests
 // lower it).
 void setBackgroundLoadThreshold(qint64 bytes);
+qint64 backgroundLoadThreshold();
 
 // Program text as 8-bit bytes: Latin-1, and the characters of code page 1252
 // above it (what RTF brings) as their byte there; any other character as '?'.

@@ -4,6 +4,8 @@
 // Ignore (BitBtn2); nothing reaches the settings store before the main window
 // closes. Five pages: "Communication", "Editor", "Trace Window", "DXF Window" and
 // "Directories"; it opens on "Editor".
+#include "platform/radiogroup.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QFont>
@@ -24,20 +26,6 @@ class QTreeView;
 
 namespace korv {
 class ColorGrid;
-
-// A group of radio buttons with one item index (-1: none), as the settings keep it.
-class RadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    RadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent = nullptr);
-    int itemIndex() const;
-    void setItemIndex(int index);
-    QRadioButton* item(int index) const;
-    int count() const;
-
-private:
-    QButtonGroup* m_group;
-};
 }  // namespace korv
 
 class TOption : public QDialog {

@@ -157,6 +157,7 @@ void TTransf::closeEvent(QCloseEvent* e) {
 void TTransf::run() {
     m_xf.ErrorLineIndex = -1;
     TempFile.clear();
+    m_source.clear();
     ProgramEditor* ed = toolHost().activeEditor();
     if (!ed) {
         if (Tag != xfReverse)
@@ -205,9 +206,8 @@ void TTransf::run() {
     }
 
     const bool selection = ed->selLength() > 0;
-    const QString source = selection ? ed->selectedText() : ed->programText();
+    m_source = selection ? ed->selectedText() : ed->programText();
     m_firstLine = selection ? ed->lineOfPos(ed->selStart()) : 0;
-    TempFile = TransformTextLines(source);
     // The bar is painted at once: the run does not return to the event loop.
     const bool shown = isVisible();
     const auto progress = [this, shown](int permille) {
@@ -217,12 +217,12 @@ void TTransf::run() {
         if (shown)
             ProgressBar1->repaint();
     };
-    if (numbers)
-        m_xf.RunNumbers(TempFile, static_cast<TransformMode>(Tag), v1, v2, progress);
-    else
-        m_xf.RunGeometric(TempFile, static_cast<TransformMode>(Tag), v1, v2, angle, progress);
-
-    const QString result = TransformResultText(TempFile, source);
+    // The new text is built in one pass over the old one (no list of a million
+    // lines); only the result is kept when it is put back.
+    const QString result =
+        numbers ? m_xf.RunNumbersText(m_source, static_cast<TransformMode>(Tag), v1, v2, progress)
+                : m_xf.RunGeometricText(m_source, static_cast<TransformMode>(Tag), v1, v2, angle, progress);
+    m_source = QString();
     if (selection)
         ed->insertAtCaret(result);
     else
@@ -233,6 +233,8 @@ void TTransf::run() {
 void TTransf::AppException(const QString& message) {
     m_failed = true;
     const int index = m_xf.ErrorLineIndex;
+    if (TempFile.isEmpty() && !m_source.isEmpty())
+        TempFile = TransformTextLines(m_source);  // the lines of a failed run
     if (index >= 0 && index < TempFile.size())
         toolHost().showErrorReport(message, TempFile.at(index), m_firstLine + index);
     else

@@ -5,9 +5,10 @@
 // small stay-on-top window and run on OK; removing block numbers and reversing run
 // at once from their launchers without showing it.
 //
-// A run copies the text to work on (the selection, or the whole text) into
-// TempFile, rewrites it line by line and puts the result back in one replacement,
-// so the editor's text changes only when the whole run succeeds. While the window
+// A run copies the text to work on (the selection, or the whole text), rewrites
+// it line by line into a new text (reverse order: in TempFile, one line each) and
+// puts the result back in one replacement, so the editor's text changes only when
+// the whole run succeeds. While the window
 // exists it is the handler of errors: a failure opens the Error Report with the
 // line being processed and closes the window.
 #include "core/numfield.h"
@@ -75,6 +76,7 @@ private:
 
     korv::ProgramTransform m_xf;
     int m_firstLine = 0;  // the editor line of TempFile's first line
+    QString m_source;     // the text being transformed (lines of a failed run)
     bool m_failed = false;
 };
 

@@ -67,7 +67,8 @@ public:
     virtual void selectLine(int index) = 0;  // nothing when out of range
 
     // Edits: each is one undo step and marks the text modified. Text may hold
-    // CR LF, LF or CR breaks.
+    // CR LF, LF or CR breaks. (A text of 2 MB or more goes in as a file is
+    // opened and starts the undo history again.)
     virtual void insertAtCaret(const QString& text) = 0;  // replaces the selection
     virtual void replaceLines(int first, int count, const QStringList& newLines) = 0;
     virtual void setProgramText(const QString& text) = 0;  // caret to 0

@@ -194,6 +194,44 @@ TEST(Transform, FailuresNameTheLine) {
     }
 }
 
+TEST(Transform, WholeTextRunsGiveTheLineRunsResult) {
+    // The window runs over the text in one pass; it must give what the line runs
+    // give, with CR LF breaks, ending with a break exactly when the source does.
+    const QString program = QStringLiteral("N5G01X5.Y1||/N7G2X1I2|G91X1Y1|(X1)");
+    struct Case {
+        TransformMode mode;
+        const char* breakText;
+        bool finalBreak;
+    } cases[] = {
+        {xfMirrorX, "\r\n", true}, {xfRotate, "\n", false}, {xfMove, "\r", true},
+        {xfRenumber, "\r\n", false}, {xfRemoveNumbers, "\n", true},
+    };
+    for (const Case& c : cases) {
+        QStringList lines = program.split('|');
+        QString text = lines.join(QString::fromLatin1(c.breakText));
+        if (c.finalBreak)
+            text += QString::fromLatin1(c.breakText);
+        ProgramTransform byLine, byText;
+        QString result;
+        if (c.mode == xfRenumber || c.mode == xfRemoveNumbers) {
+            byLine.RunNumbers(lines, c.mode, 10, 10);
+            result = byText.RunNumbersText(text, c.mode, 10, 10);
+        } else {
+            byLine.RunGeometric(lines, c.mode, 1, 2, 90);
+            result = byText.RunGeometricText(text, c.mode, 1, 2, 90);
+        }
+        EXPECT_EQ(result, lines.join("\r\n") + (c.finalBreak ? "\r\n" : "")) << int(c.mode);
+    }
+    ProgramTransform t;
+    EXPECT_EQ(t.RunGeometricText(u"", xfMirrorX, 0, 0, 0), "");
+    try {
+        t.RunNumbersText(u"G1\r\nN2\nN1.5\r\n", xfRenumber, 10, 10);
+        ADD_FAILURE();
+    } catch (const ConvertError&) {
+        EXPECT_EQ(t.ErrorLineIndex, 2);
+    }
+}
+
 TEST(Transform, FieldValuesAndText) {
     QString empty, ten = "10", minus = "-";
     EXPECT_EQ(TransformFieldValue(empty, "0"), 0.0f);

@@ -4,6 +4,8 @@
 #include "core/product.h"
 #include "frame/CodeHlp.h"
 #include "frame/Edit.h"
+#include "pointsui/PointsCalc.h"
+#include "pointsui/tools.h"
 #include "frame/EditFind.h"
 #include "frame/EditLoad.h"
 #include "frame/Main.h"
@@ -366,6 +368,19 @@ TEST_F(EditorCmdTest, MenuBarMergesTheEditorMenusAndGeometryIsACommand) {
     geometry->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, "The Coordinates Calculator is not available in this version.");
+
+    // With the tools registered it opens the calculator, one at a time.
+    korv::registerPointsTools();
+    geometry->trigger();
+    QPointer<TCalcPoints> calc = korv::calcPointsWindow();
+    ASSERT_TRUE(calc);
+    geometry->trigger();
+    EXPECT_EQ(korv::calcPointsWindow(), calc.data());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    calc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(calc.isNull());
+    korv::registerToolOpener(korv::tools::CoordinatesCalculator, {});
 }
 
 TEST_F(EditorCmdTest, GCodeHelpFollowsTheCharacterBeforeTheCaret) {
@@ -408,6 +423,42 @@ TEST_F(EditorCmdTest, RichTextFilesByContentAndExtension) {
     EXPECT_EQ(ed->programText(), "N1");
     EXPECT_FALSE(ed->Editor->isReadOnly());
     EXPECT_EQ(env.readFile(bad), broken);
+}
+
+TEST_F(EditorCmdTest, BigReplacementsGoInAsAFileIsOpened) {
+    // A small replacement is one undo step.
+    set("N1\r\nN2");
+    ed->setSelection(0, 2);
+    ed->insertAtCaret("X5");
+    EXPECT_EQ(ed->programText(), "X5\r\nN2");
+    ed->Editor->undo();
+    EXPECT_EQ(ed->programText(), "N1\r\nN2");
+
+    // A big one goes in piece by piece, the windows painting; the undo history
+    // starts again and the text is modified.
+    korv::setBackgroundLoadThreshold(1024);
+    QString big;
+    for (int i = 0; i < 5000; ++i)
+        big += QStringLiteral("N%1G1X%2\r\n").arg(i).arg(i % 97);
+    ed->Editor->document()->setModified(false);
+    ed->setProgramText(big);
+    EXPECT_EQ(ed->lineCount(), 5000);
+    EXPECT_EQ(ed->programText(), big);
+    EXPECT_EQ(ed->caretPos(), 0);
+    EXPECT_TRUE(ed->Editor->document()->isModified());
+    EXPECT_FALSE(ed->Editor->document()->isUndoAvailable());
+    EXPECT_FALSE(ed->Editor->isReadOnly());
+    EXPECT_TRUE(frame->button("FileSave")->isEnabled());
+    EXPECT_EQ(panel(0), "LnPos: 1: 1");
+
+    // A big text in place of a selection: the lines around it stay.
+    ed->setSelection(ed->lineStart(1), ed->lineStart(4999) - ed->lineStart(1));
+    ed->insertAtCaret(big);
+    EXPECT_EQ(ed->lineCount(), 5000 + 2);
+    EXPECT_EQ(ed->lineText(0), "N0G1X0");
+    EXPECT_EQ(ed->lineText(1), "N0G1X0");
+    EXPECT_EQ(ed->lineText(5000), "N4999G1X52");
+    EXPECT_EQ(ed->lineText(5001), "N4999G1X52");
 }
 
 // Every paragraph mark and line break of an RTF file is a line break, the last ones

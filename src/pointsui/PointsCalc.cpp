@@ -1,0 +1,360 @@
+#include "pointsui/PointsCalc.h"
+
+#include "core/errors.h"
+#include "core/gcodetext.h"
+#include "core/settings.h"
+#include "platform/dialogs.h"
+#include "platform/errorhandler.h"
+#include "platform/icons.h"
+#include "platform/numericfield.h"
+#include "platform/toolhost.h"
+#include "pointsui/sketch.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+using namespace korv;
+using namespace korv::points;
+
+namespace {
+
+QPointer<TCalcPoints> g_calcPoints;  // the one window; empty while none is open
+
+constexpr int kButtonWidth = 131;
+constexpr int kButtonHeight = 61;
+constexpr int kButtonStep = 62;
+constexpr int kFieldWidth = 60;
+constexpr int kFieldHeight = 20;
+
+// The pattern of the coordinate formatter: the number format of the editor
+// created last. Once that editor is gone, the format a new editor would get (the
+// general format would rarely fit the 11 characters of a coordinate).
+QString coordinatePattern() {
+    if (ProgramEditor* last = toolHost().lastCreatedEditor())
+        return last->numberFormat();
+    return programNumberFormat(toolHost().settings().ProgFormat);
+}
+
+}  // namespace
+
+TCalcPoints::TCalcPoints(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("CalcPoints");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Coordinates Calculator");
+    setFixedSize(kClientWidth, kClientHeight);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 0, kColumnWidth, kClientHeight);
+
+    ScrollBox1 = new QScrollArea(Panel1);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setGeometry(4, 0, 160, 289);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollBox1->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QWidget;
+    column->setFixedSize(kButtonWidth, kButtonStep * 11 + kButtonHeight);
+    const std::vector<ConstructionLayout>& all = constructions();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const ConstructionLayout& c = all[i];
+        auto* b = new QToolButton(column);
+        b->setObjectName(c.button);
+        b->setText(c.caption);
+        // The caption fits the button: a smaller font where the desktop's is too wide.
+        QFont font = b->font();
+        while (QFontMetrics(font).horizontalAdvance(b->text()) > kButtonWidth - 8 && font.pointSizeF() > 6)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        b->setFont(font);
+        b->setToolTip(c.caption);
+        b->setIcon(bundledIcon(c.picture));
+        b->setIconSize(QSize(100, 40));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(false);
+        // A click takes the focus, so that the field being left solves first.
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setGeometry(0, static_cast<int>(i) * kButtonStep, kButtonWidth, kButtonHeight);
+        const int kind = c.kind;
+        connect(b, &QToolButton::clicked, this, [this, kind] { buildPanel(kind); });
+        b->installEventFilter(this);  // tabbing to a button scrolls it into view
+        Buttons[i] = b;
+    }
+    ScrollBox1->setWidget(column);
+    // Tab order of the buttons: BitBtn1 to BitBtn11, then BitBtn13.
+    QList<QToolButton*> byName(Buttons.begin(), Buttons.end());
+    std::sort(byName.begin(), byName.end(), [](QToolButton* a, QToolButton* b) {
+        return a->objectName().mid(6).toInt() < b->objectName().mid(6).toInt();
+    });
+    for (int i = 1; i < byName.size(); ++i)
+        setTabOrder(byName[i - 1], byName[i]);
+
+    BitBtn12 = new QPushButton(themeIcon("window-close"), "Close", Panel1);
+    BitBtn12->setObjectName("BitBtn12");
+    BitBtn12->setGeometry(42, 301, 75, 24);
+    connect(BitBtn12, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TCalcPoints::~TCalcPoints() {
+    m_closing = true;
+    ClearPanel();
+}
+
+QRect TCalcPoints::SketchRect() const {
+    return QRect(QPoint(Panel1->width(), 0), QPoint(width() - 1, height() - 1));
+}
+
+void TCalcPoints::ClearPanel() {
+    m_clearing = true;
+    for (int i = 0; i < kMaxSlots; ++i) {
+        if (PanelEdits[i]) {
+            PanelEdits[i]->removeEventFilter(this);
+            delete PanelEdits[i];
+            PanelEdits[i] = nullptr;
+        }
+        delete PanelLabels[i];
+        PanelLabels[i] = nullptr;
+    }
+    delete TangencyGroup1;
+    delete TangencyGroup2;
+    TangencyGroup1 = TangencyGroup2 = nullptr;
+    m_choice1 = m_choice2 = nullptr;
+    m_clearing = false;
+    update();
+}
+
+QGroupBox* TCalcPoints::makeGroup(const GroupLayout& g, QButtonGroup*& buttons) {
+    auto* box = new QGroupBox(this);
+    box->setGeometry(QRect(g.at.at(SketchRect()), QSize(g.width, g.height)));
+    auto* lay = new QVBoxLayout(box);
+    lay->setContentsMargins(6, 2, 6, 2);
+    lay->setSpacing(0);
+    buttons = new QButtonGroup(box);
+    const char* items[] = {"External", "Internal"};
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new QRadioButton(items[i], box);
+        r->setFocusPolicy(Qt::ClickFocus);
+        lay->addWidget(r);
+        buttons->addButton(r, i);
+    }
+    buttons->button(0)->setChecked(true);
+    connect(buttons, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            solve();
+    });
+    box->show();
+    return box;
+}
+
+void TCalcPoints::buildPanel(int kind) {
+    const ConstructionLayout& layout = layoutOf(kind);
+    HelpContext = layout.helpContext;
+    ClearPanel();
+    SketchKind = kind;
+    m_fieldHolder = EditorRef(toolHost().activeEditor());
+    const bool keepValid = m_state.resultValid;  // building a panel leaves it as it is
+    m_state = PanelState::initial(kind);
+    m_state.resultValid = keepValid;
+
+    if (!layout.groups.empty())
+        TangencyGroup1 = makeGroup(layout.groups[0], m_choice1);
+    if (layout.groups.size() > 1)
+        TangencyGroup2 = makeGroup(layout.groups[1], m_choice2);
+    m_freshSketch = true;
+    update();
+
+    const QRect area = SketchRect();
+    const EditorRef holder = m_fieldHolder;
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+        const SlotLayout& f = layout.fields[i];
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("PanelEdit%1").arg(i));
+        edit->setGeometry(QRect(f.fieldAt.at(area), QSize(kFieldWidth, kFieldHeight)));
+        edit->setTextMargins(0, 0, 0, 0);
+        edit->setText(QString::fromLatin1(f.initial));
+        edit->setProperty("Tag", f.tag);
+        if (f.result) {
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::ClickFocus);
+            // Results look read-only: the window's colour behind the text.
+            QPalette pal = edit->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window).lighter(104));
+            edit->setPalette(pal);
+        }
+        attachNumericField(edit, [holder] { return holder ? &holder->numericFieldState() : nullptr; });
+        edit->installEventFilter(this);
+        auto* label = new QLabel(QString::fromLatin1(f.label), this);
+        label->setObjectName(QStringLiteral("PanelLabel%1").arg(i));
+        label->move(f.labelAt.at(area));
+        label->adjustSize();
+        // A label that stands left of its field on the same row ends before it:
+        // where the desktop font is wider, the label's font gets smaller.
+        const QRect field = edit->geometry();
+        if (std::abs(label->y() - field.y()) <= 4 && label->x() < field.x()) {
+            QFont font = label->font();
+            while (label->x() + label->width() >= field.x() && font.pointSizeF() > 6) {
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+                label->setFont(font);
+                label->adjustSize();
+            }
+        }
+        label->setBuddy(edit);
+        PanelEdits[i] = edit;
+        PanelLabels[i] = label;
+        label->show();
+        edit->show();
+    }
+    // Inputs in their tab order, then the focus to the first.
+    std::vector<QLineEdit*> order(layout.fields.size() + 1, nullptr);
+    for (size_t i = 0; i < layout.fields.size(); ++i)
+        if (!layout.fields[i].result)
+            order[layout.fields[i].tab] = PanelEdits[i];
+    QWidget* previous = nullptr;
+    for (QLineEdit* e : order) {
+        if (!e)
+            continue;
+        if (previous)
+            setTabOrder(previous, e);
+        previous = e;
+    }
+    m_solving = true;  // moving the focus onto the new panel solves nothing
+    PanelEdits[layout.firstSlot()]->setFocus(Qt::OtherFocusReason);
+    m_solving = false;
+}
+
+int TCalcPoints::slotOf(const QObject* field) const {
+    for (int i = 0; i < kMaxSlots; ++i)
+        if (PanelEdits[i] && PanelEdits[i] == field)
+            return i;
+    return -1;
+}
+
+void TCalcPoints::solve() {
+    if (SketchKind < 0 || m_solving || m_clearing || m_closing)
+        return;
+    m_solving = true;
+    const int n = static_cast<int>(layoutOf(SketchKind).fields.size());
+    for (int i = 0; i < n; ++i)
+        m_state.text[i] = PanelEdits[i]->text();
+    m_state.group1 = m_choice1 ? m_choice1->checkedId() : 0;
+    m_state.group2 = m_choice2 ? m_choice2->checkedId() : 0;
+    SolveOutcome outcome;
+    QString error;
+    try {
+        outcome = korv::points::solve(SketchKind, m_state, coordinatePattern());
+    } catch (const std::exception& e) {
+        error = messageOf(e);
+    }
+    // What the solve wrote stays, also when it ended on a failure.
+    for (int i = 0; i < n; ++i)
+        if (PanelEdits[i]->text() != m_state.text[i])
+            PanelEdits[i]->setText(m_state.text[i]);
+    if (SketchKind == kPointOnCircle) {
+        PanelLabels[3]->setText(m_state.slot3Label);
+        PanelLabels[3]->adjustSize();
+        PanelEdits[3]->setProperty("Tag", m_state.slot3Tag);
+    }
+    if (!error.isEmpty() || outcome.hasMessage()) {
+        QPointer<TCalcPoints> self = this;
+        if (!error.isEmpty())
+            handleError(error);
+        else
+            dialogs().message(this, outcome.title, outcome.message, QMessageBox::Information, QMessageBox::Ok,
+                              QMessageBox::Ok);
+        // Back to the calculator, not to the window the desktop chose after the box.
+        if (!self)
+            return;
+        if (isVisible())
+            activateWindow();
+    }
+    m_solving = false;
+}
+
+void TCalcPoints::EditDblClick(QLineEdit* field) {
+    if (!field)
+        return;
+    const QString text = insertionText(m_state, field->property("Tag").toInt(), field->text());
+    if (text.isEmpty())
+        return;
+    if (ProgramEditor* editor = toolHost().activeEditor())
+        editor->insertAtCaret(text);
+}
+
+bool TCalcPoints::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* b = qobject_cast<QToolButton*>(watched))
+            ScrollBox1->ensureWidgetVisible(b);
+    }
+    if (slotOf(watched) >= 0) {
+        if (event->type() == QEvent::FocusOut) {
+            // Only leaving for another control of this window solves: not another
+            // window, a menu or the solver's own message.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                solve();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            EditDblClick(static_cast<QLineEdit*>(watched));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCalcPoints::paintEvent(QPaintEvent*) {
+    if (SketchKind < 0)
+        return;
+    QPainter painter(this);
+    paintSketch(painter, layoutOf(SketchKind), SketchRect(), m_freshSketch);
+    m_freshSketch = false;
+}
+
+void TCalcPoints::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        toolHost().showHelp(HelpContext);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TCalcPoints::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        // First shown in the middle of the screen.
+        m_placed = true;
+        if (QScreen* s = screen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QWidget::showEvent(event);
+}
+
+void TCalcPoints::closeEvent(QCloseEvent* event) {
+    m_closing = true;
+    QWidget::closeEvent(event);
+}
+
+namespace korv {
+
+TCalcPoints* calcPointsWindow() { return g_calcPoints.data(); }
+
+TCalcPoints* openCalcPoints() {
+    if (g_calcPoints)
+        return g_calcPoints;
+    g_calcPoints = new TCalcPoints(toolHost().mainWindow());
+    g_calcPoints->show();
+    return g_calcPoints;
+}
+
+}  // namespace korv

@@ -1,0 +1,530 @@
+// The constructions' worked examples and edge cases as table rows: the panel's
+// texts before a solve and every text that changes, the message and whether a
+// double click may insert.
+#include "points/constructions.h"
+
+#include "core/errors.h"
+#include "support/qtprint.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace korv::points;
+using korv::Extended;
+
+namespace {
+
+const QString kMetric = QStringLiteral("0.0##");
+
+// "0=10 1=-5 4=" : slot 0 holds "10", slot 1 "-5", slot 4 is empty.
+std::map<int, QString> texts(const char* spec) {
+    std::map<int, QString> m;
+    for (const QString& item : QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int eq = item.indexOf(QLatin1Char('='));
+        m[item.left(eq).toInt()] = item.mid(eq + 1);
+    }
+    return m;
+}
+
+struct Row {
+    const char* name;
+    const char* in;   // the texts before the solve (others as the panel is built)
+    const char* out;  // every text the solve changes
+    const char* message = "";
+    const char* title = "";
+    bool valid = true;
+    const char* error = "";  // the text of a conversion or floating-point failure
+    int group1 = 0, group2 = 0;
+};
+
+PanelState run(int kind, const Row& r, const QString& pattern = kMetric) {
+    SCOPED_TRACE(r.name);
+    PanelState s = PanelState::initial(kind);
+    s.resultValid = true;  // a solve starts by clearing it
+    s.group1 = r.group1;
+    s.group2 = r.group2;
+    const auto in = texts(r.in);
+    for (const auto& [slot, text] : in)
+        s.text[slot] = text;
+    const PanelState before = s;
+    SolveOutcome outcome;
+    QString error;
+    try {
+        outcome = solve(kind, s, pattern);
+    } catch (const korv::KorvError& e) {
+        error = e.message();
+    }
+    EXPECT_EQ(error, QString::fromLatin1(r.error));
+    EXPECT_EQ(outcome.message, QString::fromLatin1(r.message));
+    EXPECT_EQ(outcome.title, QString::fromLatin1(r.title));
+    EXPECT_EQ(s.resultValid, r.valid);
+    const auto out = texts(r.out);
+    const int n = static_cast<int>(layoutOf(kind).fields.size());
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const auto it = out.find(i);
+        const QString expected = it != out.end() ? it->second : before.text[i];
+        EXPECT_EQ(s.text[i], expected) << "slot " << i;
+        if (i >= n) {
+            EXPECT_EQ(s.text[i], QString()) << "slot " << i << " is not on the panel";
+        }
+    }
+    return s;
+}
+
+void runAll(int kind, std::initializer_list<Row> rows) {
+    for (const Row& r : rows)
+        run(kind, r);
+}
+
+const char* kInvalid = "Invalid floating point operation";
+const char* kDivZero = "Floating point division by zero";
+
+}  // namespace
+
+// Slots: A 0,1  B 6,7  C 2,3  D 4,5  angles 10, 11  intersection 8, 9.
+TEST(TwoLinesIntersection, CasesAnglesAndFailures) {
+    runAll(kTwoLinesIntersection, {
+        {"case 1", "0=0 1=0 6=10 7=10 2=0 3=10 4=10 5=0", "10=45.0 11=315.0 8=5.0 9=5.0"},
+        {"B behind A", "0=0 1=0 6=-10 7=-10 2=0 3=10 4=10 5=0", "10=225.0 11=315.0 8=5.0 9=5.0"},
+        {"case 4 clears D", "0=0 1=0 10=30 2=10 3=0 11=150 4=10 5=10", "4= 5= 10=30.0 11=150.0 8=5.0 9=2.887"},
+        {"-90 becomes 270", "0=0 1=10 10=-90 2=10 3=0 11=180", "10=270.0 11=180.0 8=0.0 9=0.0"},
+        {"case 6", "0=0 1=5 10=0 2=10 3=0 4=10 5=10", "10=0.0 11=90.0 8=10.0 9=5.0"},
+        {"case 7", "6=10 7=10 10=45 2=0 3=10 11=-45", "10=45.0 11=315.0 8=5.0 9=5.0"},
+        {"parallel", "0=0 1=0 6=10 7=0 2=0 3=5 4=10 5=5 8=1 9=2", "10=0.0 11=0.0 8= 9=", "No Intersection Found",
+         "Lines", false},
+        {"equal typed angles", "0=0 1=0 10=45 2=0 3=5 11=45", "10=45.0 11=45.0", "No Intersection Found", "Lines",
+         false},
+        // Half a turn apart with the single-precision pi the tangents differ in their
+        // last digits: the lines meet about 3e7 away, too far for 11 characters.
+        {"nearly parallel", "0=0 1=0 10=45 2=0 3=5 11=225 8=1", "10=45.0 11=225.0", "", "", false,
+         "Floating point overflow"},
+        {"typed angles lose to points", "0=0 1=0 6=10 7=10 2=0 3=10 4=10 5=0 10=30 11=60",
+         "10=45.0 11=315.0 8=5.0 9=5.0"},
+        {"case 2 clears half a D", "0=0 1=0 6=10 7=10 2=0 3=10 11=-45 4=7", "4= 10=45.0 11=315.0 8=5.0 9=5.0"},
+        {"400 and -400", "0=0 1=0 10=400 2=10 3=0 11=-400", "10=400.0 11=-40.0 8=5.0 9=4.195"},
+        {"no case", "0=0 1=0 10=30 8=1 9=2", "8= 9=", "", "", false},
+        {"A equals B", "0=1 1=1 6=1 7=1 2=0 3=10 4=10 5=0 8=7 10=3", "", "", "", false, kInvalid},
+        {"a lone minus", "0=- 1=0 6=10 7=10 2=0 3=10 4=10 5=0", "", "", "", false,
+         "'-' is not a valid floating point value"},
+    });
+}
+
+// Chamfer and radius: the slots of the intersection and T2 in 12, 13, distance 14.
+TEST(TwoLinesChamfer, CornerPointsAndFailures) {
+    runAll(kTwoLinesChamfer, {
+        {"toward A and C", "0=0 1=10 6=0 7=-5 2=10 3=0 4=-5 5=0 14=2",
+         "10=270.0 11=180.0 8=0.0 9=2.0 12=2.0 13=0.0"},
+        {"the other way", "0=0 1=-5 6=0 7=10 2=-5 3=0 4=10 5=0 14=2", "10=90.0 11=0.0 8=0.0 9=-2.0 12=-2.0 13=0.0"},
+        {"45 and 135", "0=0 1=0 6=10 7=10 2=20 3=0 4=10 5=10 14=1.41421356",
+         "10=45.0 11=135.0 8=9.0 9=9.0 12=11.0 13=9.0"},
+        {"case 4 clears half points", "0=0 1=10 10=-90 6=3 2=10 3=0 11=180 5=4 14=2",
+         "6= 5= 10=270.0 11=180.0 8=0.0 9=2.0 12=2.0 13=0.0"},
+        {"case 6", "0=0 1=5 10=0 2=10 3=0 4=10 5=10 14=1", "10=0.0 11=90.0 8=9.0 9=5.0 12=10.0 13=4.0"},
+        {"parallel", "0=0 1=0 6=10 7=0 2=0 3=5 4=10 5=5 14=2 8=1 13=1", "10=0.0 11=0.0 8= 13=",
+         "Chamfer not Possible", "Lines", false},
+        {"negative length", "0=0 1=10 6=0 7=-5 2=10 3=0 4=-5 5=0 14=-2",
+         "10=270.0 11=180.0 8=0.0 9=-2.0 12=-2.0 13=0.0"},
+        {"no length", "0=0 1=10 6=0 7=-5 2=10 3=0 4=-5 5=0 10=12 8=1 9=1 12=1 13=1", "8= 9= 12= 13=", "", "",
+         false},
+        // A length that is no number: the angles are written, the old results stay
+        // but may not be inserted.
+        {"a lone minus", "0=0 1=10 6=0 7=-5 2=10 3=0 4=-5 5=0 14=- 8=7 9=7", "10=270.0 11=180.0", "", "", false,
+         "'-' is not a valid floating point value"},
+    });
+}
+
+TEST(TwoLinesRadius, ContactPointsAndFailures) {
+    runAll(kTwoLinesRadius, {
+        {"radius 2", "0=0 1=10 6=0 7=-5 2=10 3=0 4=-5 5=0 14=2", "10=270.0 11=180.0 8=0.0 9=2.0 12=2.0 13=0.0"},
+        {"radius -2", "0=0 1=10 6=0 7=-5 2=10 3=0 4=-5 5=0 14=-2", "10=270.0 11=180.0 8=0.0 9=2.0 12=2.0 13=0.0"},
+        {"45 and 135", "0=0 1=0 6=10 7=10 2=20 3=0 4=10 5=10 14=5",
+         "10=45.0 11=135.0 8=6.464 9=6.464 12=13.536 13=6.464"},
+        {"120 degree corner", "0=0 1=0 6=10 7=0 2=15 3=8.660254 4=10 5=0 14=2",
+         "10=0.0 11=240.0 8=8.845 9=0.0 12=10.577 13=1.0"},
+        {"radius 0", "0=0 1=10 6=0 7=-5 2=10 3=0 4=-5 5=0 14=0", "10=270.0 11=180.0 8=0.0 9=0.0 12=0.0 13=0.0"},
+        {"parallel", "0=0 1=0 6=10 7=0 2=0 3=5 4=10 5=5 14=2", "10=0.0 11=0.0", "Radius not Possible", "Lines",
+         false},
+    });
+}
+
+// Slots: centre 0,1  P1 2,3  P2 4,5  second point 6,7  first point 8,9  radius 10  angle 11.
+TEST(LineCircleIntersection, CasesAndFailures) {
+    runAll(kLineCircleIntersection, {
+        {"case 1", "0=0 1=0 10=5 2=-10 3=0 11=0", "11=0.0 8=5.0 9=0.0 6=-5.0 7=0.0"},
+        {"vertical by points", "0=0 1=0 10=5 2=3 3=-10 4=3 5=10", "11=90.0 8=3.0 9=-4.0 6=3.0 7=4.0"},
+        {"-90 reduced", "0=0 1=0 10=5 2=3 3=0 11=-90", "11=270.0 8=3.0 9=-4.0 6=3.0 7=4.0"},
+        {"360", "0=0 1=0 10=5 2=-10 3=0 11=360", "11=0.0 8=5.0 9=0.0 6=-5.0 7=0.0"},
+        {"720", "0=0 1=0 10=5 2=-10 3=0 11=720", "11=0.0 8=5.0 9=0.0 6=-5.0 7=0.0"},
+        {"450 is vertical", "0=0 1=0 10=5 2=3 3=0 11=450", "11=90.0 8=3.0 9=-4.0 6=3.0 7=4.0"},
+        {"touching", "0=0 1=0 10=5 2=-10 3=5 11=0", "11=0.0 8=0.0 9=5.0 6=0.0 7=5.0"},
+        {"missing", "0=0 1=0 10=5 2=-10 3=6 11=0 8=1 7=1", "11=0.0 8= 7=", "No Intersection Found", "Line_Circle",
+         false},
+        {"sloped", "0=1 1=2 10=3 2=0 3=0 11=30", "11=30.0 8=3.985 9=2.301 6=-0.753 7=-0.435"},
+        {"by points backwards", "0=1 1=2 10=3 2=0 3=0 4=-4 5=-4", "11=225.0 8=3.562 9=3.562 6=-0.562 7=-0.562"},
+        {"angle wins over P2", "0=0 1=0 10=5 2=-10 3=0 4=5 5=5 11=360", "4= 5= 11=0.0 8=5.0 9=0.0 6=-5.0 7=0.0"},
+        {"radius missing", "0=0 1=0 2=-10 3=0 11=0 8=1 9=1 6=1 7=1", "8= 9= 6= 7=", "", "", false},
+        {"P1 equals P2", "0=0 1=0 10=5 2=1 3=1 4=1 5=1", "", "", "", false, kInvalid},
+    });
+}
+
+// Slots: centre 0,1  P 2,3  angles 4,5  contact 1 6,7  contact 2 8,9  radius 10.
+TEST(TangentToCircle, TangentsAndFailures) {
+    runAll(kTangentToCircle, {
+        {"from the left", "0=0 1=0 10=5 2=-10 3=0", "4=30.0 5=330.0 6=-2.5 7=4.33 8=-2.5 9=-4.33"},
+        {"from the right", "0=0 1=0 10=5 2=10 3=0", "4=30.0 5=330.0 6=2.5 7=-4.33 8=2.5 9=4.33"},
+        {"from below", "0=0 1=0 10=5 2=0 3=-10", "4=300.0 5=60.0 6=-4.33 7=-2.5 8=4.33 9=-2.5"},
+        {"sloped", "0=10 1=10 10=5 2=0 3=0", "4=65.705 5=24.295 6=5.443 7=12.057 8=12.057 9=5.443"},
+        {"vertical tangent", "0=0 1=0 10=5 2=-5 3=-10", "4=90.0 5=36.87 6=-5.0 7=0.0 8=3.002 9=-3.999"},
+        {"at the centre", "0=0 1=0 10=5 2=0 3=0 4=1 9=1", "4= 9=", "Point is Inside", "Tangent_Circle", false},
+        {"on the circle", "0=0 1=0 10=5 2=5 3=0", "", "Point is Inside", "Tangent_Circle", false},
+        {"radius missing", "0=0 1=0 2=-10 3=0 4=1 5=1 6=1 7=1 8=1 9=1", "4= 5= 6= 7= 8= 9=", "", "", false},
+    });
+}
+
+// Slots: circles 0-2 and 3-5; I1 6,7-12,13  I2 8,9-10,11  E1 16,17-20,21  E2 14,15-18,19.
+TEST(TangentToTwoCircles, TangentsAndFailures) {
+    const char* equal = "0=0.0 1=0.0 2=2.0 3=10.0 4=0.0 5=2.0 16=0.0 17=2.0 20=10.0 21=2.0 14=0.0 15=-2.0 18=10.0 "
+                        "19=-2.0 6=0.8 7=1.833 12=9.2 13=-1.833 8=0.8 9=-1.833 10=9.2 11=1.833";
+    runAll(kTangentToTwoCircles, {
+        {"equal circles", "0=0 1=0 2=2 3=10 4=0 5=2", equal},
+        {"typed the other way", "0=10 1=0 2=2 3=0 4=0 5=2", equal},
+        {"unequal", "0=0 1=0 2=3 3=10 4=0 5=1",
+         "0=0.0 1=0.0 2=3.0 3=10.0 4=0.0 5=1.0 16=0.6 17=2.939 20=10.2 21=0.98 14=0.6 15=-2.939 18=10.2 19=-0.98 "
+         "6=1.2 7=2.75 12=9.6 13=-0.917 8=1.2 9=-2.75 10=9.6 11=0.917"},
+        {"overlapping", "0=0 1=0 2=3 3=4 4=0 5=2 6=1 9=1 13=1",
+         "0=0.0 1=0.0 2=3.0 3=4.0 4=0.0 5=2.0 6= 9= 13= 16=0.75 17=2.905 20=4.5 21=1.936 14=0.75 15=-2.905 18=4.5 "
+         "19=-1.936"},
+        {"second below", "0=0 1=0 2=2 3=0 4=-10 5=1",
+         "0=0.0 1=0.0 2=2.0 3=0.0 4=-10.0 5=1.0 16=1.99 17=-0.2 20=0.995 21=-10.1 14=-1.99 15=-0.2 18=-0.995 "
+         "19=-10.1 6=1.908 7=-0.6 12=-0.954 13=-9.7 8=-1.908 9=-0.6 10=0.954 11=-9.7"},
+        {"second above", "0=0 1=0 2=2 3=0 4=10 5=1",
+         "0=0.0 1=0.0 2=2.0 3=0.0 4=10.0 5=1.0 16=-1.99 17=0.2 20=-0.995 21=10.1 14=1.99 15=0.2 18=0.995 19=10.1 "
+         "6=-1.908 7=0.6 12=0.954 13=9.7 8=1.908 9=0.6 10=-0.954 11=9.7"},
+        {"inside touching", "0=0 1=0 2=3 3=1 4=0 5=1 6=1 21=1",
+         "0=0.0 1=0.0 2=3.0 3=1.0 4=0.0 5=1.0 6= 21=", "No Tangent found", "Tangent_2Circle", false},
+        {"concentric", "0=0 1=0 2=3 3=0 4=0 5=3", "0=0.0 1=0.0 2=3.0 3=0.0 4=0.0 5=3.0", "No Tangent found",
+         "Tangent_2Circle", false},
+        {"radius missing", "0=0 1=0 2=3 3=1 4=0 6=1 21=1", "", "", "", false},
+        {"zero radius apart", "0=0 1=0 2=0 3=10 4=0 5=2", "0=0.0 1=0.0 2=0.0 3=10.0 4=0.0 5=2.0", "", "", false,
+         kInvalid},
+    });
+}
+
+// Slots: circles 0-2 and 3-5; upper point 6,7; lower point 8,9.
+TEST(TwoCirclesIntersection, PointsAndFailures) {
+    runAll(kTwoCirclesIntersection, {
+        {"level", "0=0 1=0 2=5 3=8 4=0 5=5", "0=0.0 1=0.0 2=5.0 3=8.0 4=0.0 5=5.0 6=4.0 7=3.0 8=4.0 9=-3.0"},
+        {"sloped", "0=0 1=0 2=5 3=7 4=1 5=5", "0=0.0 1=0.0 2=5.0 3=7.0 4=1.0 5=5.0 6=3.0 7=4.0 8=4.0 9=-3.0"},
+        {"typed the other way", "0=8 1=0 2=5 3=0 4=0 5=5",
+         "0=0.0 1=0.0 2=5.0 3=8.0 4=0.0 5=5.0 6=4.0 7=3.0 8=4.0 9=-3.0"},
+        {"same X", "0=0 1=0 2=5 3=0 4=8 5=5", "0=0.0 1=0.0 2=5.0 3=0.0 4=8.0 5=5.0 6=-3.0 7=4.0 8=3.0 9=4.0"},
+        {"same X the other way", "0=0 1=8 2=5 3=0 4=0 5=5",
+         "0=0.0 1=8.0 2=5.0 3=0.0 4=0.0 5=5.0 6=3.0 7=4.0 8=-3.0 9=4.0"},
+        {"uneven", "0=1 1=2 2=3 3=4 4=-1 5=2.5",
+         "0=1.0 1=2.0 2=3.0 3=4.0 4=-1.0 5=2.5 6=3.958 7=1.5 8=1.5 9=-0.958"},
+        {"touching", "0=0 1=0 2=5 3=10 4=0 5=5", "0=0.0 1=0.0 2=5.0 3=10.0 4=0.0 5=5.0 6=5.0 7=0.0 8=5.0 9=0.0"},
+        {"apart", "0=0 1=0 2=2 3=10 4=0 5=2 6=1 9=1", "0=0.0 1=0.0 2=2.0 3=10.0 4=0.0 5=2.0 6= 9=",
+         "No Intersection found", "Intersection_2Circle", false},
+        {"inside", "0=0 1=0 2=5 3=1 4=0 5=1", "0=0.0 1=0.0 2=5.0 3=1.0 4=0.0 5=1.0", "No Intersection found",
+         "Intersection_2Circle", false},
+        {"equal", "0=1 1=1 2=2 3=1 4=1 5=2", "0=1.0 1=1.0 2=2.0 3=1.0 4=1.0 5=2.0", "No Intersection found",
+         "Intersection_2Circle", false},
+        {"radius missing", "0=0 1=0 3=8 4=0 5=5 6=4 7=3", "", "", "", false},
+        {"a lone minus", "0=0 1=- 2=5 3=8 4=0 5=5", "", "", "", false, "'-' is not a valid floating point value"},
+    });
+}
+
+TEST(CircleIntersections, PointsLeftAndRight) {
+    struct C {
+        Extended x1, y1, r1, x2, y2, r2;
+        int result;
+        Extended xA, yA, xB, yB;
+    };
+    const C cases[] = {
+        {0, 0, 5, 8, 0, 5, 1, 4, 3, 4, -3},
+        {8, 0, 5, 0, 0, 5, 1, 4, -3, 4, 3},
+        {0, 0, 5, 0, 8, 5, 1, -3, 4, 3, 4},
+        {0, 0, 5, 10, 0, 5, 1, 5, 0, 5, 0},
+        {0, 0, 5, 3, 0, 2, 1, 5, 0, 5, 0},
+        {0, 0, 5, 11, 0, 5, 0, 0, 0, 0, 0},
+        {0, 0, 5, 0, 0, 3, 0, 0, 0, 0, 0},
+        {2, 3, 4, 2, 3, 4, 0, 0, 0, 0, 0},
+        // About 1.6e-7, below the tolerance: taken as touching at the midpoint.
+        {1, 1, 2, 1.0001L, 1, 2, 1, 1.00005L, 1, 1.00005L, 1},
+    };
+    for (const C& c : cases) {
+        Extended xA = 0, yA = 0, xB = 0, yB = 0;
+        EXPECT_EQ(CircleIntersections(c.x1, c.y1, c.r1, c.x2, c.y2, c.r2, xA, yA, xB, yB), c.result);
+        EXPECT_NEAR(double(xA), double(c.xA), 1e-9);
+        EXPECT_NEAR(double(yA), double(c.yA), 1e-9);
+        EXPECT_NEAR(double(xB), double(c.xB), 1e-9);
+        EXPECT_NEAR(double(yB), double(c.yB), 1e-9);
+    }
+    // The same variables for both points receive B.
+    Extended x = 0, y = 0;
+    ASSERT_EQ(CircleIntersections(0, 0, 5, 8, 0, 5, x, y, x, y), 1);
+    EXPECT_NEAR(double(x), 4, 1e-12);
+    EXPECT_NEAR(double(y), -3, 1e-12);
+}
+
+// Slots: angle 0, length 1, height 2, radius 3.
+TEST(Chord, AnyTwoGiveTheOthers) {
+    runAll(kChord, {
+        {"angle radius", "0=90 3=10", "0=90.0 1=14.142 2=2.929 3=10.0"},
+        {"length radius", "1=16 3=10", "0=106.26 1=16.0 2=4.0 3=10.0"},
+        {"height radius", "2=4 3=10", "0=106.26 1=16.0 2=4.0 3=10.0"},
+        {"length height", "1=16 2=4", "0=106.26 1=16.0 2=4.0 3=10.0"},
+        {"angle length", "0=60 1=10", "0=60.0 1=10.0 2=1.34 3=10.0"},
+        {"half circle", "1=20 3=10", "0=180.0 1=20.0 2=10.0 3=10.0"},
+        {"height above radius", "2=15 3=10", "0=120.0 1=17.321 2=15.0 3=10.0"},
+        {"negative angle", "0=-90 3=10", "0=-90.0 1=-14.142 2=2.929 3=10.0"},
+        {"zero height", "2=0 3=10", "0=0.0 1=0.0 2=0.0 3=10.0"},
+        {"zero angle", "0=0 3=10", "0=0.0 1=0.0 2=0.0 3=10.0"},
+        {"disagreeing: angle and radius win", "0=90 1=3 2=3 3=10", "0=90.0 1=14.142 2=2.929 3=10.0"},
+        {"zero radius", "0=90 3=0", "", "Can't calculate", "Chord", false},
+        {"negative radius", "1=5 3=-1", "", "Can't calculate", "Chord", false},
+        {"chord over the diameter", "1=25 3=10", "", "Can't calculate", "Chord", false},
+        {"height over the diameter", "2=25 3=10", "", "Can't calculate", "Chord", false},
+        {"zero height with length", "1=16 2=0", "", "Can't calculate", "Chord", false},
+        {"one given", "3=10", "", "", "", false},
+        {"zero angle with height", "0=0 2=4", "", "", "", false, kDivZero},
+        {"zero angle with length", "0=0 1=4", "", "", "", false, kDivZero},
+        {"a lone minus", "0=- 3=10", "", "", "", false, "'-' is not a valid floating point value"},
+    });
+}
+
+// Slots: circles 0-2, 3-5; centres A 6,7  B 8,9; tangent radius 10; contacts
+// A-circle 1 11,12  B-circle 1 13,14  A-circle 2 15,16  B-circle 2 17,18.
+TEST(CircleTanTwoCircles, SolutionsAndFailures) {
+    const char* apart = "0=0.0 1=0.0 2=10.0 3=40.0 4=0.0 5=10.0 6=20.0 7=15.0 8=20.0 9=-15.0 11=8.0 12=6.0 "
+                        "13=8.0 14=-6.0 15=32.0 16=6.0 17=32.0 18=-6.0";
+    const char* circles = "0=0 1=0 2=10 3=40 4=0 5=10";
+    auto with = [](const char* c, const char* more) {
+        static std::vector<QByteArray> keep;
+        keep.push_back(QByteArray(c) + ' ' + more);
+        return keep.back().constData();
+    };
+    const std::initializer_list<Row> rows = {
+        {"external", with(circles, "10=15"), apart},
+        {"typed the other way", "0=40 1=0 2=10 3=0 4=0 5=10 10=15", apart},
+        {"around both", with(circles, "10=30"),
+         "0=0.0 1=0.0 2=10.0 3=40.0 4=0.0 5=10.0 6=20.0 7=0.0 8=20.0 9=0.0 11=-10.0 12=0.0 13=-10.0 14=0.0 "
+         "15=50.0 16=0.0 17=50.0 18=0.0",
+         "", "", true, "", 1, 1},
+        {"internal too small", with(circles, "10=15 6=1 18=1"),
+         "0=0.0 1=0.0 2=10.0 3=40.0 4=0.0 5=10.0 6= 18=", "No Tangent found", "Tangent2_2Circles", false, "", 1,
+         1},
+        {"external too small", with(circles, "10=5"), "0=0.0 1=0.0 2=10.0 3=40.0 4=0.0 5=10.0",
+         "No Tangent found", "Tangent2_2Circles", false},
+        {"internal and external", with(circles, "10=30"),
+         "0=0.0 1=0.0 2=10.0 3=40.0 4=0.0 5=10.0 6=5.0 7=19.365 8=5.0 9=-19.365 11=-2.5 12=-9.682 13=-2.5 "
+         "14=9.682 15=31.25 16=4.841 17=31.25 18=-4.841",
+         "", "", true, "", 1, 0},
+        {"same X", "0=0 1=0 2=10 3=0 4=40 5=10 10=15",
+         "0=0.0 1=0.0 2=10.0 3=0.0 4=40.0 5=10.0 6=-15.0 7=20.0 8=15.0 9=20.0 11=-6.0 12=8.0 13=6.0 14=8.0 "
+         "15=-6.0 16=32.0 17=6.0 18=32.0"},
+        {"same X the other way", "0=0 1=40 2=10 3=0 4=0 5=10 10=15",
+         "0=0.0 1=40.0 2=10.0 3=0.0 4=0.0 5=10.0 6=15.0 7=20.0 8=-15.0 9=20.0 11=6.0 12=32.0 13=-6.0 14=32.0 "
+         "15=6.0 16=8.0 17=-6.0 18=8.0"},
+        {"tangent radius missing", with(circles, "6=1"), "", "", "", false},
+        {"a lone minus", with(circles, "10=-"), "", "", "", false, "'-' is not a valid floating point value"},
+    };
+    runAll(kCircleTanTwoCircles, rows);
+}
+
+// Slots: arc centre 0,1  P1 2,3  P2 4,5  fillet 1 arc 6,7 line 8,9  arc radius 10
+// angle 11  fillet 2 line 12,13 arc 14,15  fillet radius 16.
+TEST(LineArcRadius, FilletsAndFailures) {
+    runAll(kLineArcRadius, {
+        {"external", "0=50 1=15 10=10 16=5 2=0 3=0 11=0 12=1 15=1",
+         "11=0.0 6=42.546 7=8.333 8=38.82 9=0.0 12= 15="},
+        {"by two points", "0=50 1=15 10=10 16=5 2=0 3=0 4=100 5=0", "11=0.0 6=42.546 7=8.333 8=38.82 9=0.0"},
+        {"internal", "0=50 1=15 10=20 16=5 2=0 3=0 11=0", "11=0.0 6=35.093 7=1.667 8=38.82 9=0.0", "", "", true,
+         "", 1},
+        {"run the other way", "0=50 1=15 10=10 16=5 2=100 3=0 4=0 5=0 6=1 9=1",
+         "11=180.0 6= 9= 14=57.454 15=8.333 12=61.18 13=0.0"},
+        {"no fillet", "0=50 1=100 10=10 16=5 2=0 3=0 11=0 6=1 13=1", "11=0.0 6= 13=", "", "", false},
+        {"points beat the angle", "0=50 1=15 10=10 16=5 2=0 3=0 4=100 5=0 11=30",
+         "11=0.0 6=42.546 7=8.333 8=38.82 9=0.0"},
+        {"half a P2", "0=50 1=15 10=10 16=5 2=0 3=0 11=0 4=100", "4= 11=0.0 6=42.546 7=8.333 8=38.82 9=0.0"},
+        {"no case", "0=50 1=15 10=10 2=0 3=0 11=0 6=1", "", "", "", false},
+        {"P1 equals P2", "0=50 1=15 10=10 16=5 2=1 3=1 4=1 5=1", "", "", "", false, kInvalid},
+    });
+}
+
+TEST(LineArcRadius, SlopedAndVerticalLinesTouchAtTheFootOfThePerpendicular) {
+    // The fillet's contact with the line is the foot of the perpendicular from its
+    // centre, and the contact with the arc lies at R from the arc's centre and at
+    // r from the fillet's centre, whatever the direction of the line.
+    for (const char* angle : {"-45", "30", "60", "90", "135", "200", "270"}) {
+        SCOPED_TRACE(angle);
+        PanelState s = PanelState::initial(kLineArcRadius);
+        s.text[0] = "5", s.text[1] = "20", s.text[10] = "10", s.text[16] = "4", s.text[2] = "0", s.text[3] = "0";
+        s.text[11] = angle;
+        solve(kLineArcRadius, s, QStringLiteral("0.0####"));
+        EXPECT_TRUE(s.resultValid);
+        const double a = QString::fromLatin1(angle).toDouble() * M_PI / 180;
+        const double dx = std::cos(a), dy = std::sin(a);
+        for (auto [lx, ly, ax, ay] : {std::array{8, 9, 6, 7}, std::array{12, 13, 14, 15}}) {
+            if (s.text[lx].isEmpty())
+                continue;
+            const double px = s.text[lx].toDouble(), py = s.text[ly].toDouble();
+            EXPECT_NEAR(px * dy - py * dx, 0, 1e-3) << "on the line";
+            const double qx = s.text[ax].toDouble(), qy = s.text[ay].toDouble();
+            EXPECT_NEAR(std::hypot(qx - 5, qy - 20), 10, 1e-3) << "on the arc";
+            EXPECT_LE(std::hypot(qx - px, qy - py), 8.001) << "both on one fillet";
+        }
+    }
+}
+
+// Slots: P1 0,1  P2 2,3  Q 4,5  angle 6.
+TEST(PointOnLine, CompletesThePoint) {
+    runAll(kPointOnLine, {
+        {"X given", "0=0 1=0 2=10 3=5 4=4", "4=4.0 5=2.0 6=26.565"},
+        {"Y given", "0=0 1=0 2=10 3=5 5=3", "4=6.0 5=3.0 6=26.565"},
+        {"by angle", "0=0 1=0 6=45 4=7", "4=7.0 5=7.0 6=45.0"},
+        {"vertical, Y given", "0=3 1=0 6=90 5=5", "4=3.0 5=5.0 6=90.0"},
+        {"vertical, X given", "0=3 1=0 6=90 4=3 ", "4=3.0 5= 6=90.0"},
+        {"horizontal, X given", "0=0 1=2 6=0 4=5", "4=5.0 5=2.0 6=0.0"},
+        {"horizontal, Y given", "0=0 1=2 6=0 5=4 4=", "6=0.0", "", "", false, kDivZero},
+        {"negative angle", "0=0 1=0 6=-30", "6=330.0"},
+        {"by P2 and angle", "0= 1= 2=1 3=1 6=45 5=3", "4=3.0 5=3.0 6=45.0"},
+        {"points beat the angle", "0=0 1=0 2=10 3=5 6=10", "6=26.565"},
+        {"starts over", "0=0 1=0 2=10 3=5 4=4.0 5=2.0", "4= 5= 6=26.565"},
+        {"only P1", "0=0 1=0 4=1", "4=", "", "", false},
+        {"P1 equals P2", "0=1 1=1 2=1 3=1 4=3", "", "", "", false, kInvalid},
+    });
+}
+
+// Slots: centre 0,1  angle 2  other solution 3  X 4  Y 5  radius 6.
+TEST(PointOnCircle, CompletesThePoint) {
+    runAll(kPointOnCircle, {
+        {"angle", "0=10 1=20 6=5 2=30", "2=30.0 4=14.33 5=22.5"},
+        {"X given", "0=10 1=20 6=5 4=13", "2=53.13 4=13.0 5=24.0 3=16.0"},
+        {"Y given", "0=10 1=20 6=5 5=23", "2=36.87 4=14.0 5=23.0 3=6.0"},
+        {"Y below", "0=10 1=20 6=5 5=17", "2=-36.87 4=14.0 5=17.0 3=6.0"},
+        {"X at the left", "0=10 1=20 6=5 4=5", "2=180.0 4=5.0 5=20.0 3=20.0"},
+        {"X too far", "0=10 1=20 6=5 4=16 5=1 3=1", "6= 5= 3=", "Are You Kiddy", "Circle", false},
+        {"Y too far", "0=10 1=20 6=5 5=26 3=1", "6= 3=", "Are You Kiddy", "Circle", false},
+        {"zero radius", "0=10 1=20 6=0 2=30 4=1", "6= 4=", "Are You Kiddy", "Circle", false},
+        {"negative radius", "0=10 1=20 6=-5 2=30", "6=", "Are You Kiddy", "Circle", false},
+        {"starts over", "0=10 1=20 6=5 2=30.0 4=14.33 5=22.5 3=1", "2= 4= 5= 3=", "", "", false},
+        {"angle wins over X", "0=10 1=20 6=5 2=30 4=1", "2=30.0 4=14.33 5=22.5"},
+        {"400", "0=10 1=20 6=5 2=400", "2=400.0 4=13.83 5=23.214"},
+        {"a lone minus", "0=10 1=20 6=- 2=30", "", "", "", false, "'-' is not a valid floating point value"},
+    });
+}
+
+TEST(PointOnCircle, TheOtherSolutionNamesItsCoordinate) {
+    PanelState s = PanelState::initial(kPointOnCircle);
+    EXPECT_EQ(s.slot3Label, QString());
+    EXPECT_EQ(s.slot3Tag, tagNone);
+    s.text = {"10", "20", "", "", "13", "", "5"};
+    solve(kPointOnCircle, s, kMetric);
+    EXPECT_EQ(s.slot3Label, "Y:");
+    EXPECT_EQ(s.slot3Tag, rtY);
+    s.text = {"10", "20", "", "", "", "23", "5"};
+    solve(kPointOnCircle, s, kMetric);
+    EXPECT_EQ(s.slot3Label, "X:");
+    EXPECT_EQ(s.slot3Tag, rtX);
+    // An angle leaves label and Tag as they were.
+    s.text = {"10", "20", "30", "", "", "", "5"};
+    solve(kPointOnCircle, s, kMetric);
+    EXPECT_EQ(s.slot3Label, "X:");
+    EXPECT_EQ(s.text[3], QString());
+}
+
+TEST(Insertion, LetterByTagOnlyForValidNonEmptyFields) {
+    PanelState s;
+    s.resultValid = true;
+    EXPECT_EQ(insertionText(s, rtX, "12.5"), "X12.5");
+    EXPECT_EQ(insertionText(s, rtY, "3.0"), "Y3.0");
+    EXPECT_EQ(insertionText(s, rtR, "2.0"), "R2.0");
+    EXPECT_EQ(insertionText(s, tagNone, "45.0"), "45.0");
+    EXPECT_EQ(insertionText(s, rtX, ""), "");
+    s.resultValid = false;
+    EXPECT_EQ(insertionText(s, rtX, "12.5"), "");
+}
+
+TEST(CoordinateText, PatternGeneralFormatAndElevenCharacters) {
+    EXPECT_EQ(coordinateText(2.8867513459L, "0.0##"), "2.887");
+    EXPECT_EQ(coordinateText(2.8867513459L, "0.0###"), "2.8868");
+    EXPECT_EQ(coordinateText(2.5L, ""), "2.5");
+    EXPECT_EQ(coordinateText(-123456.125L, "0.0##"), "-123456.125");  // 11 characters
+    EXPECT_THROW(coordinateText(-1234567.125L, "0.0##"), korv::MathError);
+}
+
+TEST(Layouts, ButtonsPanelsAndFocus) {
+    struct L {
+        int kind;
+        int fields;
+        int firstSlot;
+        int groups;
+    };
+    // In the order of the buttons; help contexts run 12, 13, ... in that order.
+    const L expected[] = {{kTwoLinesIntersection, 12, 0, 0}, {kLineCircleIntersection, 12, 0, 0},
+                          {kTangentToCircle, 11, 0, 0},      {kTangentToTwoCircles, 22, 0, 0},
+                          {kTwoCirclesIntersection, 10, 0, 0}, {kChord, 4, 3, 0},
+                          {kCircleTanTwoCircles, 19, 0, 2},  {kTwoLinesChamfer, 15, 0, 0},
+                          {kTwoLinesRadius, 15, 0, 0},       {kLineArcRadius, 17, 16, 1},
+                          {kPointOnLine, 7, 2, 0},           {kPointOnCircle, 7, 0, 0}};
+    ASSERT_EQ(constructions().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const ConstructionLayout& c = constructions()[i];
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(c.kind, expected[i].kind);
+        EXPECT_EQ(c.helpContext, 12 + static_cast<int>(i));
+        EXPECT_EQ(static_cast<int>(c.fields.size()), expected[i].fields);
+        EXPECT_EQ(c.firstSlot(), expected[i].firstSlot);
+        EXPECT_EQ(static_cast<int>(c.groups.size()), expected[i].groups);
+        // Inputs take the tab orders 1..n once each; results none.
+        std::vector<int> tabs;
+        for (const SlotLayout& f : c.fields)
+            if (!f.result)
+                tabs.push_back(f.tab);
+        std::sort(tabs.begin(), tabs.end());
+        for (size_t t = 0; t < tabs.size(); ++t)
+            EXPECT_EQ(tabs[t], static_cast<int>(t) + 1);
+        const PanelState s = PanelState::initial(c.kind);
+        for (size_t f = 0; f < c.fields.size(); ++f)
+            EXPECT_EQ(s.text[f], c.kind == kPointOnLine && f < 2 ? "0" : "");
+    }
+}
+
+TEST(TouchingCircles, ContactPointsOfLargePartsAreWrittenNotLeftStale) {
+    // At these sizes rounding moves the touching circles a hair apart: the points
+    // of contact are still written, on the given circle.
+    for (const char* tangent : {"1233", "1370", "1781"}) {
+        SCOPED_TRACE(tangent);
+        PanelState s = PanelState::initial(kCircleTanTwoCircles);
+        s.text = {"0", "0", "1030", "4070", "310", "1090"};
+        s.text[10] = tangent;
+        for (int i : {11, 12, 13, 14, 15, 16, 17, 18})
+            s.text[i] = "stale";
+        solve(kCircleTanTwoCircles, s, QStringLiteral("0.0###"));
+        ASSERT_TRUE(s.resultValid);
+        auto near = [&](int xs, double cx, double cy, double r) {
+            EXPECT_NEAR(std::hypot(s.text[xs].toDouble() - cx, s.text[xs + 1].toDouble() - cy), r, 1e-3)
+                << "slot " << xs;
+        };
+        near(11, 0, 0, 1030);
+        near(13, 0, 0, 1030);
+        near(15, 4070, 310, 1090);
+        near(17, 4070, 310, 1090);
+    }
+    PanelState s = PanelState::initial(kLineArcRadius);
+    s.text[0] = "50000", s.text[1] = "15000", s.text[10] = "10000", s.text[16] = "5000";
+    s.text[2] = "0", s.text[3] = "0", s.text[11] = "22";
+    s.text[6] = s.text[7] = s.text[14] = s.text[15] = "stale";
+    solve(kLineArcRadius, s, QStringLiteral("0.0###"));
+    ASSERT_TRUE(s.resultValid);
+    for (int xs : {6, 14}) {
+        if (s.text[xs].isEmpty())
+            continue;  // no fillet on that side
+        EXPECT_NEAR(std::hypot(s.text[xs].toDouble() - 50000, s.text[xs + 1].toDouble() - 15000), 10000, 1e-2)
+            << "slot " << xs;
+    }
+    EXPECT_FALSE(s.text[6].isEmpty() && s.text[14].isEmpty());
+}

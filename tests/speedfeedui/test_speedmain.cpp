@@ -1,0 +1,288 @@
+#include "db/aliases.h"
+#include "platform/help.h"
+#include "platform/toolhost.h"
+#include "speedfeedui/SpeedCalc.h"
+#include "speedfeedui/tools.h"
+#include "support/fakedialogs.h"
+#include "support/fakehost.h"
+#include "support/testenv.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using korv::test::FakeDialogs;
+using korv::test::FakeHost;
+using korv::test::TestEnv;
+using namespace korv::speedfeed;
+
+namespace {
+
+QString sampleFolder() {
+    return qEnvironmentVariable("KORVANE_RESOURCES", QStringLiteral(KORVANE_RESOURCE_DIR)) +
+           QStringLiteral("/machine/DBase");
+}
+
+// KORVANE_ALIASES pointing at a file of the test's folder.
+struct AliasEnv {
+    QByteArray old = qgetenv("KORVANE_ALIASES");
+    explicit AliasEnv(const TestEnv& env) { qputenv("KORVANE_ALIASES", (env.dir() + "/aliases.json").toLocal8Bit()); }
+    ~AliasEnv() {
+        if (old.isEmpty())
+            qunsetenv("KORVANE_ALIASES");
+        else
+            qputenv("KORVANE_ALIASES", old);
+    }
+};
+
+struct SpeedMainTest : ::testing::Test {
+    FakeDialogs dialogs;
+    FakeHost host;
+    std::unique_ptr<TSpeedMain> w;
+
+    void SetUp() override {
+        w = std::make_unique<TSpeedMain>(std::make_unique<FolderDatabase>(sampleFolder()));
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    // A choice in a lookup list: the list opens, the item is chosen, it closes.
+    static void choose(korv::LookupCombo* c, int row) {
+        c->showPopup();
+        c->setCurrentIndex(row);
+        c->hidePopup();
+        QCoreApplication::processEvents();
+    }
+    static void chooseIn(QComboBox* c, int row) {
+        c->setFocus();
+        c->setCurrentIndex(row);
+        emit c->activated(row);
+        QCoreApplication::processEvents();
+    }
+    static int rowOf(QComboBox* c, const QString& text) { return c->findText(text); }
+    void material(const QString& cls, int detail, int hardness) {
+        choose(w->DBLookupComboBox1, rowOf(w->DBLookupComboBox1, cls));
+        choose(w->DBLookupComboBox2, detail);
+        choose(w->DBLookupComboBox3, hardness);
+    }
+    void operation(int op, int tool = -1) {
+        chooseIn(w->ComboBox1, op);
+        w->ComboBox1->clearFocus();
+        QCoreApplication::processEvents();
+        if (tool >= 0)
+            chooseIn(w->ComboBox2, tool);
+    }
+    // Types into a field and leaves it.
+    void type(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    static QStringList items(QComboBox* c) {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i)
+            r << c->itemText(i);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(SpeedMainTest, MaterialChainLeadsToTheProposal) {
+    EXPECT_EQ(w->windowTitle(), "Speed Feed Calculator");
+    EXPECT_EQ(w->DBLookupComboBox1->count(), 12) << "every class, the deleted one skipped";
+    EXPECT_FALSE(w->ComboBox1->isEnabled());
+    EXPECT_FALSE(w->Panel1->isVisible());
+
+    material("Tool Steels", 0, 0);
+    EXPECT_EQ(items(w->DBLookupComboBox3), (QStringList{"200-250", "225-275", "275-325"})) << "sorted by hardness";
+    EXPECT_EQ(w->BaseDataKey, "51916");
+    EXPECT_TRUE(w->ComboBox1->isEnabled());
+    EXPECT_EQ(items(w->ComboBox1).size(), 13);
+
+    operation(EndMilling);
+    EXPECT_EQ(items(w->ComboBox2), (QStringList{"HSS", "Uncoated Carbide", "Coated Carbide"}));
+    chooseIn(w->ComboBox2, 1);
+    EXPECT_TRUE(w->Panel1->isVisible());
+    EXPECT_EQ(w->FeedColumn + w->MinFeedColumn + w->SpeedColumn + w->MinSpeedColumn, "F3F4S3S4");
+    EXPECT_EQ(w->Label9->text(), "x .001 in/tooth");
+    EXPECT_FALSE(w->DBText1->text().isEmpty());
+    EXPECT_EQ(w->Edit4->text(), QString::number((w->DBText1->text().toInt() + w->DBText2->text().toInt()) / 2));
+    EXPECT_EQ(w->Edit1->text() + " " + w->Edit2->text() + " " + w->Edit6->text(), "1.0 1.0 3");
+    EXPECT_FALSE(w->Label14->text().isEmpty());
+    const QString rpm = w->Edit5->text();
+    EXPECT_GT(rpm.toInt(), 0);
+    EXPECT_FALSE(w->Edit3->text().isEmpty());
+    EXPECT_FALSE(w->Label11->isVisible());
+    EXPECT_FALSE(w->Button1->isEnabled()) << "the cutting data are not edited here";
+
+    // Leaving a cut value recomputes; full slot follows the diameter with the width.
+    type(w->Edit1, "0.5");
+    EXPECT_EQ(w->Edit2->text(), "0.5");
+    EXPECT_NEAR(w->Edit5->text().toInt(), rpm.toInt() * 2, 1) << "half the diameter, twice the RPM";
+
+    // A new class hides the results and needs detail and hardness again.
+    choose(w->DBLookupComboBox1, rowOf(w->DBLookupComboBox1, "Carbon Steels"));
+    EXPECT_FALSE(w->Panel1->isVisible());
+    EXPECT_FALSE(w->ComboBox1->isEnabled());
+    EXPECT_FALSE(w->ComboBox2->isEnabled());
+    EXPECT_EQ(w->DBLookupComboBox2->currentIndex(), -1);
+    choose(w->DBLookupComboBox2, 1);
+    EXPECT_FALSE(w->ComboBox1->isEnabled());
+    choose(w->DBLookupComboBox3, 0);
+    EXPECT_TRUE(w->ComboBox1->isEnabled());
+    EXPECT_EQ(w->BaseDataKey, "31614");
+
+    // Choosing an operation commits the shown material again.
+    operation(FaceMilling, 1);
+    EXPECT_EQ(w->BaseDataKey, "31614");
+    EXPECT_EQ(w->FeedColumn, "F9");
+    EXPECT_EQ(w->Edit1->text() + " " + w->Edit2->text() + " " + w->Edit6->text(), "8.0 6.0 10");
+    EXPECT_FALSE(w->RadioGroup1->isVisible());
+    EXPECT_EQ(w->ComboBox3->currentIndex(), 3);
+    EXPECT_EQ(items(w->ComboBox4), (QStringList{"15 deg", "45 deg"}));
+    // Face milling: a width beyond the diameter is cut back.
+    type(w->Edit2, "9");
+    EXPECT_EQ(w->Edit2->text(), "8.0");
+}
+
+TEST_F(SpeedMainTest, CutValueFieldsTakeDigitsAndOnePoint) {
+    material("Carbon Steels", 0, 0);
+    operation(FaceMilling, 0);
+    w->Edit1->setFocus();
+    w->Edit1->clear();
+    QTest::keyClicks(w->Edit1, "1.2.3");
+    EXPECT_EQ(w->Edit1->text(), "1.23");
+    QTest::keyClicks(w->Edit1, "-");
+    EXPECT_EQ(w->Edit1->text(), "1.23");
+    // A refused key in the width keeps the width's own text.
+    w->Edit2->setFocus();
+    w->Edit2->end(false);
+    QTest::keyClicks(w->Edit2, "x");
+    EXPECT_EQ(w->Edit2->text(), "6.0");
+    EXPECT_EQ(w->Edit2->cursorPosition(), 3);
+    // The chosen feed: two digits.
+    w->Edit4->setFocus();
+    w->Edit4->clear();
+    QTest::keyClicks(w->Edit4, "1a234");
+    EXPECT_EQ(w->Edit4->text(), "12");
+}
+
+TEST_F(SpeedMainTest, HoleOperationsAndTheirTexts) {
+    material("Aluminum Alloys", 0, 0);
+    operation(Drilling);
+    EXPECT_EQ(items(w->ComboBox2), (QStringList{"HSS", "Indexable Carbide Insert Uncoated"}));
+    chooseIn(w->ComboBox2, 1);
+    EXPECT_EQ(w->FeedColumn, "FR5");
+    EXPECT_EQ(w->Label9->text(), "x .001 in/rev");
+    EXPECT_FALSE(w->Edit2->isEnabled());
+    EXPECT_FALSE(w->ComboBox3->isVisible());
+    chooseIn(w->ComboBox2, 0);
+    EXPECT_EQ(w->Edit4->text(), "10");
+    EXPECT_TRUE(w->Memo1->isVisible());
+    EXPECT_EQ(w->Memo1->toPlainText().split('\n').first(), "feeds for twist drills");
+
+    operation(Tapping, 0);
+    EXPECT_EQ(w->Edit2->text(), "na") << "shown although it is no number";
+    EXPECT_EQ(w->Memo1->toPlainText().split('\n').first(), "for other feeds");
+    type(w->Edit1, "0.25");
+    EXPECT_EQ(w->Edit2->text(), "na");
+    EXPECT_FALSE(w->Edit5->text().isEmpty());
+}
+
+TEST_F(SpeedMainTest, NoDataAndHighSpeedSteel) {
+    // Hardened steel: CBN face mills only in the hardest row.
+    material("Hardened Steels", 0, 0);
+    operation(FaceMilling);
+    EXPECT_EQ(items(w->ComboBox2), (QStringList{"Uncoated Carbide", "Coated Carbide", "Ceramic", "CBN"}));
+    chooseIn(w->ComboBox2, 0);
+    EXPECT_FALSE(w->Label11->isVisible());
+    chooseIn(w->ComboBox2, 3);
+    EXPECT_TRUE(w->Label11->isVisible());
+    EXPECT_EQ(w->Label11->text(), " NO DATA");
+    EXPECT_EQ(w->Edit5->text() + w->Edit3->text() + w->Label14->text(), "");
+    type(w->Edit1, "2");
+    EXPECT_EQ(w->Edit5->text() + w->Edit3->text() + w->Label14->text(), "") << "still no data";
+    // No HSS data in hardened steel.
+    operation(DrillingHss);
+    EXPECT_EQ(w->Label11->text(), " NO DATA");
+
+    // End mills HSS: the depth chooses the diameters.
+    material("Carbon Steels", 0, 0);
+    operation(EndMillsHss);
+    EXPECT_FALSE(w->ComboBox2->isVisible());
+    EXPECT_EQ(w->Label18->text(), "Mill Dia.");
+    EXPECT_EQ(items(w->ComboBox3), (QStringList{".25 in       (6.35 mm)", ".050         (1.27 mm)"}));
+    EXPECT_EQ(w->ComboBox4->count(), 3);
+    EXPECT_EQ(w->Edit1->text() + " " + w->Edit6->text(), "1. 4");
+    const QString feedF1 = w->Edit4->text();
+    EXPECT_FALSE(feedF1.isEmpty());
+    EXPECT_FALSE(w->Edit5->text().isEmpty());
+    EXPECT_EQ(w->Edit3->text().count('.'), 1);
+    chooseIn(w->ComboBox3, 1);
+    EXPECT_EQ(w->ComboBox4->count(), 4);
+    chooseIn(w->ComboBox4, 2);
+    EXPECT_EQ(w->ComboBox4->count(), 4) << "a new diameter keeps the list";
+    chooseIn(w->ComboBox3, 0);
+    EXPECT_EQ(w->ComboBox4->count(), 3);
+    EXPECT_EQ(w->ComboBox4->currentIndex(), 0);
+    EXPECT_EQ(w->Edit4->text(), feedF1);
+
+    // Slab mills: a feed range with its middle proposed.
+    operation(SlabMillsHss);
+    EXPECT_TRUE(w->Edit7->isVisible());
+    EXPECT_EQ(w->Edit4->text().toInt(), (w->Edit7->text().toInt() + w->Edit8->text().toInt()) / 2);
+    operation(FormRelievedHss);
+    EXPECT_FALSE(w->Edit7->isVisible());
+    operation(ReamingHss);
+    EXPECT_EQ(w->Edit4->text(), "18");
+    EXPECT_FALSE(w->Edit6->isEnabled());
+}
+
+TEST(SpeedFeedOpener, OneModalWindowPerOpeningFreedOnClose) {
+    TestEnv env;
+    AliasEnv aliases(env);
+    FakeDialogs dialogs;
+    FakeHost host;
+    korv::registerSpeedFeedTools();
+
+    // Without the alias: the error, no window.
+    ASSERT_TRUE(korv::openTool(korv::tools::SpeedFeed, {}));
+    EXPECT_EQ(dialogs.modalRuns, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().contains("KORVDB"));
+
+    korv::db::AliasStore().add({"KORVDB", "DBASE", "PATH:" + sampleFolder() + "/"});
+    QList<QPointer<QDialog>> shown;
+    dialogs.onModal = [&](QDialog* d) {
+        shown << d;
+        EXPECT_EQ(d->windowTitle(), "Speed Feed Calculator");
+        EXPECT_EQ(korv::helpContextOf(d), 117);
+        EXPECT_EQ(d->parentWidget(), &host.MainWindow);
+        d->close();
+        return 0;
+    };
+    korv::openTool(korv::tools::SpeedFeed, {});
+    korv::openTool(korv::tools::SpeedFeed, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].isNull() && shown[1].isNull()) << "each window is freed on close";
+    korv::registerToolOpener(korv::tools::SpeedFeed, {});
+}
+
+TEST_F(SpeedMainTest, KeyboardChoicesRunTheChain) {
+    w->DBLookupComboBox1->setFocus();
+    QTest::keyClick(w->DBLookupComboBox1, Qt::Key_Down);
+    QTest::keyClick(w->DBLookupComboBox1, Qt::Key_Down);
+    EXPECT_EQ(w->ClassIndex, "2");
+    EXPECT_GT(w->DBLookupComboBox2->count(), 0);
+    QTest::keyClick(w->DBLookupComboBox2, Qt::Key_Down);
+    QTest::keyClick(w->DBLookupComboBox3, Qt::Key_Down);
+    EXPECT_TRUE(w->ComboBox1->isEnabled());
+}
