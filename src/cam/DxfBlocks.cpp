@@ -1,6 +1,7 @@
 #include "cam/DxfBlocks.h"
 
 #include "core/gcodetext.h"
+#include "cam/blockpoint.h"
 #include "core/wordscan.h"
 
 #include <cmath>
@@ -53,19 +54,7 @@ void DxfBlockReader::ParseBlock(const QString& line) {
             break;
         }
     });
-    if (StartModeValue == 91) {
-        if (BlockX == kNotGiven)
-            BlockX = 0;
-        if (BlockY == kNotGiven)
-            BlockY = 0;
-        BlockX = toSingle(static_cast<Extended>(BlockX) + CurrentX);
-        BlockY = toSingle(static_cast<Extended>(BlockY) + CurrentY);
-    } else {
-        if (BlockX == kNotGiven)
-            BlockX = CurrentX;
-        if (BlockY == kNotGiven)
-            BlockY = CurrentY;
-    }
+    completeBlockPoint(BlockX, BlockY, StartModeValue, CurrentX, CurrentY);
 }
 
 int DxfBlockReader::BlocksToEntities(const QStringList& lines, std::vector<EntityProperty>& entities) {

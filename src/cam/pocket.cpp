@@ -4,6 +4,7 @@
 #include "core/gcodetext.h"
 #include "core/linetext.h"
 #include "core/precision.h"
+#include "cam/blockpoint.h"
 #include "core/wordscan.h"
 
 #include <cmath>
@@ -111,19 +112,7 @@ void PocketReader::ParseBlock(const QString& line) {
         default: BlockY = wordSingle(line, w); break;
         }
     });
-    if (StartModeValue == 91) {
-        if (BlockX == kNotGiven)
-            BlockX = 0;
-        if (BlockY == kNotGiven)
-            BlockY = 0;
-        BlockX = toSingle(static_cast<Extended>(BlockX) + CurrentX);
-        BlockY = toSingle(static_cast<Extended>(BlockY) + CurrentY);
-    } else {
-        if (BlockX == kNotGiven)
-            BlockX = CurrentX;
-        if (BlockY == kNotGiven)
-            BlockY = CurrentY;
-    }
+    completeBlockPoint(BlockX, BlockY, StartModeValue, CurrentX, CurrentY);
 }
 
 Contour PocketReader::ReadContour(const QStringList& lines, std::optional<PocketMessage>* refused) {
