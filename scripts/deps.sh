@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libshp-dev
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev socat libshp-dev
           libgtest-dev libgmock-dev fonts-dejavu-core ccache libqt6svg6)
 missing=()
 for p in "${PACKAGES[@]}"; do

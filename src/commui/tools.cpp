@@ -1,7 +1,48 @@
 #include "commui/tools.h"
 
+#include "commui/Filetransfer.h"
+#include "platform/dialogs.h"
+#include "platform/toolhost.h"
+
+#include <QPointer>
+
 namespace korv {
 
-void registerCommTools() {}
+namespace {
+
+// The editor window's mark of a command-line send (/S).
+constexpr int kSendAndQuit = 300;
+
+// The Communication window: mode 0 sends the request editor's lines, mode 1
+// receives. The main window stays disabled while it is open. Opened from a
+// command-line send it runs modally, and the result says whether the whole
+// program went out (0) or not (1).
+int openCommunication(const ToolRequest& r) {
+    auto* w = new TComm;  // a window of its own: disabling the main window must not disable it
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Tag = r.mode == TComm::ctReceive ? TComm::ctReceive : TComm::ctSend;
+    w->HelpContext = r.helpContext;
+    if (w->Tag == TComm::ctSend && r.editor)
+        w->setBufferLines(r.editor->lines());
+    if (w->Tag == TComm::ctSend && r.editor && r.editor->commandLineTag() == kSendAndQuit) {
+        QPointer<TComm> guard(w);
+        bool sent = false;
+        QObject::connect(w, &QDialog::accepted, [&sent, guard] { sent = guard && guard->sendCompleted(); });
+        dialogs().execModal(w);
+        if (guard)
+            guard->close();
+        toolHost().setMainWindowEnabled(false);
+        return sent ? 0 : 1;
+    }
+    w->show();
+    toolHost().setMainWindowEnabled(false);
+    return 0;
+}
+
+}  // namespace
+
+void registerCommTools() {
+    registerToolOpener(QString::fromLatin1(tools::Communication), openCommunication);
+}
 
 }  // namespace korv

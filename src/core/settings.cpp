@@ -208,6 +208,15 @@ void loadSettings(const Registry& reg, AppSettings& s) {
         // The first failing read ends the reading; everything after it keeps its
         // start state, without a message.
     }
+    // Kept apart from the values above: an older store without it keeps the defaults.
+    try {
+        if (reg.ValueExists(QStringLiteral("CommDevices"))) {
+            QStringList devices = memoLines(reg.ReadString(QStringLiteral("CommDevices")));
+            for (int i = 0; i < s.CommDevices.size() && i < devices.size(); ++i)
+                s.CommDevices[i] = devices[i].trimmed();
+        }
+    } catch (...) {
+    }
 }
 
 void saveSettings(Registry& reg, const AppSettings& s) {
@@ -226,6 +235,7 @@ void saveSettings(Registry& reg, const AppSettings& s) {
             reg.WriteBool(name, s.*(*bf));
         }
     }
+    reg.WriteString(QStringLiteral("CommDevices"), memoText(s.CommDevices));
 }
 
 QString macrosFilePath(const AppSettings& s) {

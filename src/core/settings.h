@@ -59,6 +59,9 @@ struct AppSettings {
     QString OpenDialogDir;       // start folder of the open dialog
     bool OpenReadOnly = false;   // the read-only choice last left in the open dialog
     QString SaveDir;             // the save folder as handed to the save dialog and transfers
+    // The devices behind the port choices "Com1" to "Com4" (stored as "CommDevices",
+    // one line each; any device path may be given).
+    QStringList CommDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 
     EditorFontDesc EditorFontObject;
 

@@ -7,6 +7,7 @@
 #include "frame/Error.h"
 #include "frame/Main.h"
 #include "platform/dialogs.h"
+#include "platform/toolhost.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,8 +97,20 @@ void TFrameForm::ProcessCommandLine() {
             if (!why.isEmpty())
                 notCopied << why;
         } else if (opt == 'S') {
-            // Sending needs the Communication window, which this build does not have.
-            notSent << name;
+            // Each program goes out through a modal Communication window; one that
+            // was not sent whole makes the run fail.
+            TEditForm* ed = createEditor();
+            ed->LoadFile(name);
+            ed->Tag = TEditForm::emSendAndQuit;
+            korv::ToolRequest r;
+            r.editor = ed;
+            r.mode = 0;
+            r.helpContext = 51;
+            const std::optional<int> sent = korv::openTool(QString::fromLatin1(korv::tools::Communication), r);
+            if (!sent)
+                notSent << name;
+            else if (*sent != 0)
+                ExitStatus = 1;
         } else {
             TEditForm* ed = createEditor();
             ed->LoadFile(name);

@@ -163,6 +163,10 @@ public:
     QObject* editorObject() override { return this; }
     QWidget* editorWindow() override { return this; }
     QString fileName() const override { return FileName; }
+    void setFileName(const QString& path) override {
+        FileName = path;
+        setWindowTitle(path);
+    }
     QString numberFormat() const override { return NumberFormat; }
     bool isModified() const override;
     void setModified(bool modified) override;

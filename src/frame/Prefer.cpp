@@ -238,6 +238,16 @@ void TOption::buildCommunication() {
     g->addWidget(FlowControl, 0, 1);
     g->addWidget(CrControl, 1, 1);
     g->addWidget(CommPorts, 0, 2);
+
+    auto* devices = new QGroupBox(QStringLiteral("Port Devices"), pageCommunication);
+    auto* dl = new QFormLayout(devices);
+    for (int i = 0; i < 4; ++i) {
+        CommDevice[i] = new QLineEdit(devices);
+        CommDevice[i]->setObjectName(QStringLiteral("CommDevice%1").arg(i + 1));
+        CommDevice[i]->setPlaceholderText(QStringLiteral("/dev/ttyS%1").arg(i));
+        dl->addRow(QStringLiteral("Com%1").arg(i + 1), CommDevice[i]);
+    }
+    g->addWidget(devices, 1, 2);
 }
 
 void TOption::buildEditor() {
@@ -440,6 +450,8 @@ void TOption::FormCreate() {
     CrControl->setItemIndex(s.LF_CR_Control);
     LeadZero->setChecked(s.LeadZero);
     TrailZero->setChecked(s.SendZero);
+    for (int i = 0; i < 4; ++i)
+        CommDevice[i]->setText(s.CommDevices.value(i));
 
     ProgFormat->setCurrentIndex(s.ProgFormat);
     // The numeric fields share the main window's validator.
@@ -524,6 +536,8 @@ void TOption::BitBtn1Click() {
         s.LF_CR_Control = CrControl->itemIndex();
         s.LeadZero = LeadZero->isChecked();
         s.SendZero = TrailZero->isChecked();
+        for (int i = 0; i < 4 && i < s.CommDevices.size(); ++i)
+            s.CommDevices[i] = CommDevice[i]->text().trimmed();
 
         s.ProgFormat = ProgFormat->currentIndex();
         s.EngTextHeight = Edit1->text();

@@ -56,6 +56,7 @@ public:
     korv::RadioGroup* CrControl = nullptr;
     QCheckBox* LeadZero = nullptr;
     QCheckBox* TrailZero = nullptr;
+    QLineEdit* CommDevice[4] = {};  // the devices of "Com1" to "Com4"
 
     // Editor.
     QLabel* Label11 = nullptr;  // "Font"

@@ -44,6 +44,8 @@ public:
     virtual QString numberFormat() const = 0;
     virtual bool isModified() const = 0;
     virtual void setModified(bool modified) = 0;
+    // Names the window after a file (FileName and caption).
+    virtual void setFileName(const QString& path) = 0;
     // The window's command-line mark: 0, or 300 (send and quit), 305 (trace and quit).
     virtual int commandLineTag() const = 0;
 

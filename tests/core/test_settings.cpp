@@ -49,12 +49,13 @@ TEST(Settings, FirstRunOnEmptyKeyStopsAtProgFormatAndWritesAll58Back) {
     EXPECT_EQ(s.ProgFormat, 0);
 
     saveSettings(reg, s);
-    EXPECT_EQ(reg.GetValueNames(), settingsWriteOrder());
+    EXPECT_EQ(reg.GetValueNames(), settingsWriteOrder() + QStringList{"CommDevices"});
+    EXPECT_EQ(reg.ReadString("CommDevices"), "/dev/ttyS0\r\n/dev/ttyS1\r\n/dev/ttyS2\r\n/dev/ttyS3\r\n");
     for (const QString& name : reg.GetValueNames()) {
         const bool isText = QStringList{"RecentHistory", "WMFDir", "MachINIDir", "View", "GList", "RapidFeed",
                                         "OpenDirectory", "SaveDirectory", "EditorFont", "RadError", "DXFDir",
                                         "EngTextHeight", "EngLineSpace", "EngCharSpace", "EngZDepth",
-                                        "EngRPoint", "EngZFeed", "EngCutFeed"}
+                                        "EngRPoint", "EngZFeed", "EngCutFeed", "CommDevices"}
                                 .contains(name);
         EXPECT_EQ(reg.ValueType(name), isText ? "string" : "integer") << name.toStdString();
     }
@@ -115,6 +116,31 @@ TEST(Settings, AFailingReadEndsTheReadingSilently) {
         EXPECT_FALSE(s.EditorFontObject.built) << c.name;
         EXPECT_EQ(s.ViewIni, (QStringList{"0", "0", "0", "0", "10", "0", "0", "0"})) << c.name;
         EXPECT_EQ(s.GCodeList, (QStringList{"0", "Default"})) << c.name;
+    }
+}
+
+TEST(Settings, PortDevicesAreReadWhenStoredAndKeptOtherwise) {
+    const QStringList defaults{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+    struct Case {
+        const char* name;
+        const char* stored;  // nullptr: an older store without the value
+        QStringList expected;
+    } cases[] = {
+        {"older store", nullptr, defaults},
+        {"all four", "/dev/ttyUSB0\r\n/dev/pts/7\r\nCOM3\r\n/dev/ttyS3\r\n",
+         {"/dev/ttyUSB0", "/dev/pts/7", "COM3", "/dev/ttyS3"}},
+        {"fewer lines keep the rest", "/dev/ttyUSB1\r\n", {"/dev/ttyUSB1", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"}},
+    };
+    for (const Case& c : cases) {
+        test::TestEnv env;
+        Registry reg(env.registryFile());
+        reg.OpenKey(Registry::kSetUpKey, true);
+        writeFullStore(reg);
+        if (c.stored)
+            reg.WriteString("CommDevices", c.stored);
+        AppSettings s;
+        loadSettings(reg, s);
+        EXPECT_EQ(s.CommDevices, c.expected) << c.name;
     }
 }
 

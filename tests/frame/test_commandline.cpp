@@ -148,6 +148,30 @@ TEST_F(CommandLineTest, SendIsReportedAsNotAvailable) {
     EXPECT_FALSE(frame->isVisible());
 }
 
+TEST_F(CommandLineTest, SendGoesThroughTheCommunicationWindowAndItsResultIsTheExitStatus) {
+    const QString a = env.writeFile("a.prg", "G0X1\r\nM30\r\n");
+    for (int result : {0, 1}) {
+        QList<korv::ToolRequest> requests;
+        QStringList sentText;
+        korv::registerToolOpener(QString::fromLatin1(korv::tools::Communication), [&](const korv::ToolRequest& r) {
+            requests << r;
+            sentText << r.editor->lines();
+            EXPECT_EQ(r.editor->commandLineTag(), 300);
+            return result;
+        });
+        TFrameForm::ExitStatus = 0;
+        start({"/S", a});
+        korv::registerToolOpener(QString::fromLatin1(korv::tools::Communication), {});
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].mode, 0);
+        EXPECT_EQ(requests[0].helpContext, 51);
+        EXPECT_EQ(sentText, (QStringList{"G0X1", "M30"}));
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(TFrameForm::ExitStatus, result);
+        EXPECT_FALSE(frame->isVisible());
+    }
+}
+
 TEST_F(CommandLineTest, WithoutAPassingNameTheProgramStaysOpen) {
     const QString exe = env.writeFile("tool.EXE", "x");
     start({"/C", exe, env.dir() + "/missing.prg"}, env.dir());

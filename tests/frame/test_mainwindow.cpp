@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, StartsWithTheDesignStateOnAnEmptyStore) {
     closeFrame();
     Registry reg(env.registryFile());
     ASSERT_TRUE(reg.OpenKey(Registry::kSetUpKey, false));
-    EXPECT_EQ(reg.GetValueNames().size(), 58);
+    EXPECT_EQ(reg.GetValueNames().size(), 59);  // the 58 values and the port devices
     EXPECT_EQ(reg.ReadString("View"), "0\r\n0\r\n0\r\n0\r\n10\r\n0\r\n0\r\n0\r\n");
     EXPECT_EQ(reg.ReadString("GList"), "0\r\nDefault\r\n");
     EXPECT_EQ(reg.ReadInteger("FontSize"), 0);

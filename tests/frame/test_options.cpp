@@ -151,6 +151,8 @@ TEST_F(OptionsTest, IgnoreKeepsTheSettingsYesWritesThemBack) {
         EXPECT_EQ(o->BaudRateList->currentIndex(), 0) << "the old value shows";
         o->BaudRateList->setCurrentIndex(5);
         o->CommPorts->item(2)->click();
+        EXPECT_EQ(o->CommDevice[2]->text(), "/dev/ttyS2");
+        o->CommDevice[2]->setText(" /dev/ttyUSB0 ");
         o->CrControl->setItemIndex(1);
         o->TrailZero->setChecked(true);
         o->ProgFormat->setCurrentIndex(1);
@@ -168,6 +170,7 @@ TEST_F(OptionsTest, IgnoreKeepsTheSettingsYesWritesThemBack) {
     const korv::AppSettings& s = frame->Settings;
     EXPECT_EQ(s.BaudRate, 5);
     EXPECT_EQ(s.CommPort, 2);
+    EXPECT_EQ(s.CommDevices, (QStringList{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyS3"}));
     EXPECT_EQ(s.LF_CR_Control, 1);
     EXPECT_TRUE(s.SendZero);
     EXPECT_EQ(s.ProgFormat, 1);

@@ -31,6 +31,7 @@ public:
     QString numberFormat() const override { return NumberFormat; }
     bool isModified() const override { return Modified; }
     void setModified(bool m) override { Modified = m; }
+    void setFileName(const QString& path) override { FileName = path; }
     int commandLineTag() const override { return Tag; }
 
     QString programText() const override { return m_text; }

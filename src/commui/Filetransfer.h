@@ -1,0 +1,193 @@
+#pragma once
+// The "Communication" window: moves a part program between the editor and the
+// machine control through a serial port.
+//
+// Tag ctSend: the buffer holds the lines to send (the opener fills it); Start sends
+// them and the window closes itself once the whole program is out. Tag ctReceive:
+// Start collects the lines the control sends into the buffer, from where they can
+// be opened for editing or saved.
+//
+// The transfer runs on the main thread with the port's signals: the send hands the
+// port a few hundred bytes at a time (ending at line boundaries, so Done pauses
+// after the line in progress and no byte is ever written twice), the reception
+// reads what the port delivers and ends on Done, after 20 seconds without data or
+// on a read error. The port itself outlives the window (commui/serialport.h).
+#include "comm/framing.h"
+#include "commui/serialport.h"
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSerialPort;
+class QStatusBar;
+class QTimer;
+
+namespace korv::comm {
+
+// The buffer: a read-only view of lines without word wrap, dropped from the
+// front as they are sent. It paints only the lines on screen, so a program of a
+// million lines shrinks line by line without work proportional to its size.
+class BufferView : public QAbstractScrollArea {
+public:
+    explicit BufferView(QWidget* parent = nullptr);
+    // The lines (shared with the view, not copied, while none was dropped).
+    QStringList lines() const { return m_first == 0 ? m_lines : m_lines.mid(m_first); }
+    int lineCount() const { return int(m_lines.size()) - m_first; }
+    void setLines(const QStringList& lines);
+    void append(const QStringList& lines);
+    void dropFront(int count);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void updateScrollBars();
+    // Shows the changes at most 20 times a second.
+    void refreshSoon();
+    QTimer* m_refresh;
+    QStringList m_lines;
+    int m_first = 0;
+    qsizetype m_longest = 0;  // characters of the longest line seen
+    bool m_followEnd = false;  // new lines scroll into view (the view was at the end)
+};
+
+// A titled group of radio buttons with one item index (-1: none).
+class ChoiceGroup : public QWidget {
+    Q_OBJECT
+public:
+    ChoiceGroup(const QString& title, const QStringList& items, int columns, QWidget* parent = nullptr);
+    int itemIndex() const;
+    // Sets the index without running the click handler.
+    void setItemIndex(int index);
+    QRadioButton* item(int index) const;
+
+signals:
+    void clicked(int index);
+
+private:
+    QGroupBox* m_box;
+    QButtonGroup* m_group;
+};
+
+}  // namespace korv::comm
+
+class TComm : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { ctSend = 0, ctReceive = 1 };
+
+    explicit TComm(QWidget* parent = nullptr);
+    ~TComm() override;
+
+    // The mode; set by the opener before the window is shown.
+    int Tag = ctSend;
+    int HelpContext = 0;
+    // Milliseconds without data that end a reception.
+    int IdleMs = 20000;
+
+    // ---- Controls ------------------------------------------------------------
+    korv::comm::BufferView* CommFile = nullptr;
+    QWidget* Panel1 = nullptr;
+    QComboBox* BaudRateList = nullptr;
+    QComboBox* DataBits = nullptr;
+    QComboBox* Parity = nullptr;
+    QComboBox* StopBits = nullptr;
+    korv::comm::ChoiceGroup* FlowControl = nullptr;
+    korv::comm::ChoiceGroup* CommPorts = nullptr;
+    korv::comm::ChoiceGroup* CrControl = nullptr;
+    QCheckBox* LeadZero = nullptr;
+    QCheckBox* TrailZero = nullptr;
+    QPushButton* Button1 = nullptr;  // Start
+    QPushButton* Stop = nullptr;     // Done
+    QPushButton* BitBtn1 = nullptr;  // Open for EDIT
+    QPushButton* BitBtn3 = nullptr;  // Save to FILE
+    QPushButton* BitBtn4 = nullptr;  // Clear Buffer
+    QPushButton* BitBtn2 = nullptr;  // close
+    QStatusBar* ConnectionStatus = nullptr;
+    QTimer* Timer1 = nullptr;  // idle timer of a reception
+
+    // ---- Buffer --------------------------------------------------------------
+    QStringList bufferLines() const;
+    void setBufferLines(const QStringList& lines);
+    // Text of a status panel (0 port state, 1 send errors, 2 read errors).
+    QString statusText(int panel) const;
+
+    // ---- State ---------------------------------------------------------------
+    bool portOpen() const { return PortOpen; }
+    bool transferRunning() const { return m_running; }
+    // The whole program went out (send mode).
+    bool sendCompleted() const { return m_sendCompleted; }
+    QString savedFileName() const { return SavedFileName; }
+    QString saveFolder() const { return SaveFolder; }
+    bool bufferSaved() const { return BufferSaved; }
+
+    // ---- Handlers ------------------------------------------------------------
+    void FormShow();
+    void SetupComm();
+    void CommPortsClick();
+    void Button1Click();
+    void StopClick();
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn2Click();
+
+    // Applies the shown settings to the port (errors into panel 0).
+    void ApplyPortSettings();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildControls();
+    void setStatus(int panel, const QString& text);
+    void OpenPort();
+    void attachPort(QSerialPort* port);
+    void detachPort();
+    void setRunningControls(bool running);
+    korv::comm::PortSetup shownSetup() const;
+    // Send.
+    void pumpSend();
+    void onBytesWritten(qint64 count);
+    void checkSendDrained();
+    void sendFailed();
+    void syncSentLines();
+    // Receive.
+    void onReadyRead();
+    void finishReception(const QString& why);
+    void onPortError(int error);
+    void FormClose();
+
+    QPointer<QSerialPort> PortHandle;
+    bool PortOpen = false;
+    bool BufferSaved = false;
+    QString SavedFileName;
+    QString SaveFolder;
+    bool m_shown = false;
+    bool m_closed = false;
+    bool m_running = false;
+    bool m_receiving = false;
+    bool m_sendCompleted = false;
+    bool m_inPortError = false;
+    std::unique_ptr<korv::comm::SendTransfer> m_send;
+    int m_shownTaken = 0;  // lines of the transfer already dropped from the buffer view
+    korv::comm::LineSplitter m_rx;
+    QTimer* m_drainTimer = nullptr;
+    QLabel* m_panels[3] = {};
+};
