@@ -1,5 +1,7 @@
 #include "commui/Filetransfer.h"
 
+#include "platform/radiogroup.h"
+
 #include "commui/serialport.h"
 #include "core/errors.h"
 #include "core/safefile.h"
@@ -144,41 +146,6 @@ void BufferView::changeEvent(QEvent* e) {
         updateScrollBars();
 }
 
-// ---- ChoiceGroup -----------------------------------------------------------------
-
-ChoiceGroup::ChoiceGroup(const QString& title, const QStringList& items, int columns, QWidget* parent)
-    : QWidget(parent), m_box(new QGroupBox(title, this)), m_group(new QButtonGroup(this)) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_box);
-    auto* grid = new QGridLayout(m_box);
-    const int rows = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], m_box);
-        m_group->addButton(b, i);
-        grid->addWidget(b, i % rows, i / rows);
-    }
-    connect(m_group, &QButtonGroup::idClicked, this, &ChoiceGroup::clicked);
-}
-
-int ChoiceGroup::itemIndex() const {
-    return m_group->checkedId();
-}
-
-void ChoiceGroup::setItemIndex(int index) {
-    if (QAbstractButton* b = m_group->button(index)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* c = m_group->checkedButton()) {
-        m_group->setExclusive(false);
-        c->setChecked(false);
-        m_group->setExclusive(true);
-    }
-}
-
-QRadioButton* ChoiceGroup::item(int index) const {
-    return qobject_cast<QRadioButton*>(m_group->button(index));
-}
-
 // ---- TComm -----------------------------------------------------------------------
 
 TComm::TComm(QWidget* parent) : QDialog(parent) {
@@ -246,15 +213,15 @@ void TComm::buildControls() {
     form->addRow(QStringLiteral("Stop Bits"), StopBits);
     panel->addLayout(form);
 
-    FlowControl = new ChoiceGroup(QStringLiteral("Flow  Control"),
+    FlowControl = new RadioGroup(QStringLiteral("Flow  Control"),
                                   {"None", "Hardware (RTS/CTS)", "Software (Xon/Xoff)", "Software (DC2/DC4)"}, 1,
                                   Panel1);
     FlowControl->setObjectName(QStringLiteral("FlowControl"));
-    connect(FlowControl, &ChoiceGroup::clicked, this, [this] { SetupComm(); });
-    CommPorts = new ChoiceGroup(QStringLiteral("Comm Ports"), {"Com1", "Com2", "Com3", "Com4"}, 2, Panel1);
+    connect(FlowControl, &RadioGroup::itemClicked, this, [this] { SetupComm(); });
+    CommPorts = new RadioGroup(QStringLiteral("Comm Ports"), {"Com1", "Com2", "Com3", "Com4"}, 2, Panel1);
     CommPorts->setObjectName(QStringLiteral("CommPorts"));
-    connect(CommPorts, &ChoiceGroup::clicked, this, [this] { CommPortsClick(); });
-    CrControl = new ChoiceGroup(QStringLiteral("CR && LF Control"),
+    connect(CommPorts, &RadioGroup::itemClicked, this, [this] { CommPortsClick(); });
+    CrControl = new RadioGroup(QStringLiteral("CR && LF Control"),
                                 {"None", "Strip CR Add CR to LF", "Strip LF Add LF to CR"}, 1, Panel1);
     CrControl->setObjectName(QStringLiteral("CrControl"));
     panel->addWidget(FlowControl);

@@ -14,6 +14,7 @@
 // on a read error. The port itself outlives the window (commui/serialport.h).
 #include "comm/framing.h"
 #include "commui/serialport.h"
+#include "platform/radiogroup.h"
 
 #include <QAbstractScrollArea>
 #include <QDialog>
@@ -63,24 +64,6 @@ private:
     bool m_followEnd = false;  // new lines scroll into view (the view was at the end)
 };
 
-// A titled group of radio buttons with one item index (-1: none).
-class ChoiceGroup : public QWidget {
-    Q_OBJECT
-public:
-    ChoiceGroup(const QString& title, const QStringList& items, int columns, QWidget* parent = nullptr);
-    int itemIndex() const;
-    // Sets the index without running the click handler.
-    void setItemIndex(int index);
-    QRadioButton* item(int index) const;
-
-signals:
-    void clicked(int index);
-
-private:
-    QGroupBox* m_box;
-    QButtonGroup* m_group;
-};
-
 }  // namespace korv::comm
 
 class TComm : public QDialog {
@@ -104,9 +87,9 @@ public:
     QComboBox* DataBits = nullptr;
     QComboBox* Parity = nullptr;
     QComboBox* StopBits = nullptr;
-    korv::comm::ChoiceGroup* FlowControl = nullptr;
-    korv::comm::ChoiceGroup* CommPorts = nullptr;
-    korv::comm::ChoiceGroup* CrControl = nullptr;
+    korv::RadioGroup* FlowControl = nullptr;
+    korv::RadioGroup* CommPorts = nullptr;
+    korv::RadioGroup* CrControl = nullptr;
     QCheckBox* LeadZero = nullptr;
     QCheckBox* TrailZero = nullptr;
     QPushButton* Button1 = nullptr;  // Start
