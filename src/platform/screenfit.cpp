@@ -1,0 +1,47 @@
+#include "platform/screenfit.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace korv {
+
+QRect windowRoom(const QWidget* w) {
+    const QScreen* s = w ? w->screen() : nullptr;
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    const QRect avail = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int side = kWindowFrameAllowance.width() / 2;
+    const int title = kWindowFrameAllowance.height() - side;
+    return avail.adjusted(side, title, -side, -side);
+}
+
+QSize smallestClientSize(const QWidget* w) {
+    QSize min = w->minimumSize();
+    if (const QLayout* l = w->layout()) {
+        if (l->sizeConstraint() != QLayout::SetFixedSize)
+            min = min.expandedTo(l->totalMinimumSize());
+    }
+    return min;
+}
+
+void fitToRoom(QWidget* w, const QRect& room) {
+    const QSize min = smallestClientSize(w);
+    QSize size = w->size().boundedTo(room.size()).expandedTo(min).boundedTo(w->maximumSize());
+    if (size != w->size())
+        w->resize(size);
+    QPoint pos = w->pos();
+    if (pos.x() + size.width() > room.right() + 1)
+        pos.setX(room.right() + 1 - size.width());
+    if (pos.y() + size.height() > room.bottom() + 1)
+        pos.setY(room.bottom() + 1 - size.height());
+    pos.setX(std::max(pos.x(), room.left()));
+    pos.setY(std::max(pos.y(), room.top()));
+    if (pos != w->pos())
+        w->move(pos);
+}
+
+}  // namespace korv

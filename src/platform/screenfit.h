@@ -1,0 +1,29 @@
+#pragma once
+// Windows on small and scaled screens: a top-level window must fit the room its
+// screen offers (1024x768 at 1x, 1920x1080 at 2x = 960x540 logical) with every
+// control reachable. Sizes here are logical pixels.
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace korv {
+
+// What the window manager's title bar and borders take around a client area.
+inline constexpr QSize kWindowFrameAllowance{8, 38};
+
+// The client room of a top-level window on the screen it is on (the primary
+// screen when it has none): the available geometry less the frame allowance.
+QRect windowRoom(const QWidget* w);
+
+// Shrinks a top-level window to the room (never below its minimum size) and moves
+// it so that it lies inside the room. Call after the window has its design size,
+// before or right after it is first shown.
+void fitToRoom(QWidget* w, const QRect& room);
+inline void fitToScreen(QWidget* w) { fitToRoom(w, windowRoom(w)); }
+
+// The smallest client size the window can take: its minimum size, or its layout's
+// minimum where that is larger.
+QSize smallestClientSize(const QWidget* w);
+
+}  // namespace korv
