@@ -1,8 +1,10 @@
 #include "points/constructions.h"
 
+#include "core/errors.h"
 #include "core/gcodetext.h"
 #include "core/precision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -10,7 +12,9 @@ namespace korv::points {
 
 namespace {
 
-const Extended Pi = static_cast<Extended>(kPi);
+// Pi to the precision of the arithmetic: both conversions use it, so a typed
+// angle comes back as typed, and far points do not drift off their lines.
+const Extended Pi = 3.14159265358979323846264338327950288L;
 const Extended HalfPi = Pi * 0.5L;
 const Extended ThreeHalfPi = 3 * Pi * 0.5L;
 
@@ -72,6 +76,21 @@ Line lineAt(Point p, Extended degrees) {
     return l;
 }
 
+// A typed angle reduced into [0, 360), so that a line typed as -270 or 450 is the
+// vertical line it stands for; within a billionth of a degree of vertical it is
+// vertical.
+Extended reducedDegrees(Extended degrees) {
+    Extended d = std::fmod(degrees, Extended(360));
+    if (d < 0)
+        d += 360;
+    if (d >= 360)  // a tiny negative angle
+        d = 0;
+    for (Extended axis : {Extended(90), Extended(270)})
+        if (std::fabs(d - axis) < 1e-9L)
+            d = axis;
+    return d;
+}
+
 // Degrees of a direction, once made non-negative.
 Extended normalisedDegrees(Extended radians) {
     Extended d = toDegrees(radians);
@@ -91,7 +110,14 @@ public:
                 return false;
         return true;
     }
-    Extended num(int slot) const { return StrToFloat(s.text[slot]); }
+    // A field needs a digit: a lone point or sign is no number here, although
+    // program text reads "X." as 0.
+    Extended num(int slot) const {
+        const QString& text = s.text[slot];
+        if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+            throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return StrToFloat(text);
+    }
     Point point(int xSlot, int ySlot) const {
         Point p;
         p.x = num(xSlot);
@@ -308,18 +334,14 @@ SolveOutcome solveTangentToCircle(Panel& p) {
     p.put(ang1, normalisedDegrees(l1.theta));
     p.put(ang2, normalisedDegrees(l2.theta));
 
-    // The point of contact: the first point of the line-circle rule with a
-    // discriminant that is zero up to rounding. One below the tolerance has no
-    // square root; it counts as zero (the foot of the perpendicular).
+    // The point of contact: the foot of the perpendicular from the centre onto
+    // the tangent. Both lines touch the circle by construction, so the
+    // discriminant of the line-circle rule is rounding alone; taking its square
+    // root would write the end of a short secant instead.
     auto contact = [&](const Line& l) {
         const Extended S = l.a * l.a + l.b * l.b;
-        const Extended k = l.a * xc + l.b * yc + l.c;
-        Extended D = snap(S * R * R - k * k, 1e-6);
-        if (D < 0)
-            D = 0;
-        const Extended root = fsqrt(D);
-        return Point{fdiv(root * l.b + (l.b * l.b * xc - l.a * l.b * yc - l.a * l.c), S),
-                     fdiv((l.a * l.a * yc - l.a * l.b * xc - l.b * l.c) - root * l.a, S)};
+        return Point{fdiv(l.b * l.b * xc - l.a * l.b * yc - l.a * l.c, S),
+                     fdiv(l.a * l.a * yc - l.a * l.b * xc - l.b * l.c, S)};
     };
     const Point c1 = contact(l1), c2 = contact(l2);
     p.put(t2x, t2y, c2);
@@ -553,7 +575,7 @@ SolveOutcome solveLineArcRadius(Panel& p) {
         P2.y = p.num(p2y);
     } else {
         P = found == 2 ? p.point(p1x, p1y) : p.point(p2x, p2y);
-        A = p.num(ang);
+        A = reducedDegrees(p.num(ang));
     }
     const Point c{p.num(cx), p.num(cy)};
     const Extended R = p.num(sR), r = p.num(sr);
@@ -764,10 +786,7 @@ PanelState PanelState::initial(int kind) {
 
 QString coordinateText(Extended value, const QString& pattern) {
     checked(value);
-    const QString text = pattern.isEmpty() ? FloatToStr(value) : FormatCoordinate(value, pattern);
-    if (text.size() > 11)
-        throw MathError(kOverflow);
-    return text;
+    return pattern.isEmpty() ? FloatToStr(value) : FormatCoordinate(value, pattern);
 }
 
 int CircleIntersections(Extended x1, Extended y1, Extended r1, Extended x2, Extended y2, Extended r2,
@@ -813,7 +832,7 @@ SolveOutcome solve(int kind, PanelState& state, const QString& pattern) {
 }
 
 QString insertionText(const PanelState& state, int tag, const QString& fieldText) {
-    if (!state.resultValid || fieldText.isEmpty())
+    if (!state.resultValid)
         return {};
     const char* letter = tag == rtX ? "X" : tag == rtY ? "Y" : tag == rtR ? "R" : "";
     return QString::fromLatin1(letter) + fieldText;

@@ -4,17 +4,18 @@
 // copies the texts (and slot 3's label and Tag) back, then shows the message when
 // there is one. Slots are those of the layouts (points/layouts.h).
 //
-// Arithmetic: every value is extended precision (long double); pi is the
-// single-precision pi widened; degrees become radians as (2*pi)*deg*(1/360) and
-// radians become degrees as rad*360/(2*pi). Divisions, square roots and results
+// Arithmetic: every value is extended precision (long double), pi too; degrees
+// become radians as (2*pi)*deg*(1/360) and radians become degrees as
+// rad*360/(2*pi), so a typed angle comes back as typed. Divisions, square roots and results
 // are checked (core/fpu.h), so a degenerate input ends the solve with the
 // floating-point text ("Invalid floating point operation", ...); a text that is not
 // a number ends it with the conversion error. Either is thrown after what the solve
 // had written so far is in the state, as the user will see it.
 //
 // Every number is written with the program number pattern (FormatCoordinate); an
-// empty pattern writes the general format. A value whose text would be longer
-// than 11 characters is not written: the solve ends with "Floating point overflow".
+// empty pattern writes the general format. A far point is written in full: its
+// text is never cut (a cut number is another coordinate) nor put in exponent form
+// (no program reads it); only a value the arithmetic cannot hold fails.
 #include "core/fpu.h"
 #include "points/layouts.h"
 
@@ -48,7 +49,8 @@ struct SolveOutcome {
 SolveOutcome solve(int kind, PanelState& state, const QString& pattern);
 
 // The text a double click on a field inserts: the field's letter (by its Tag) and
-// its text; empty when nothing may be inserted (no valid result, empty field).
+// its text as shown (the letter alone for an empty field); empty when nothing may
+// be inserted (no valid result, or an empty field without a letter).
 QString insertionText(const PanelState& state, int tag, const QString& fieldText);
 
 // Both points where two circles meet: 1 with A (left of the direction from the
@@ -58,8 +60,8 @@ QString insertionText(const PanelState& state, int tag, const QString& fieldText
 int CircleIntersections(Extended x1, Extended y1, Extended r1, Extended x2, Extended y2, Extended r2,
                         Extended& xA, Extended& yA, Extended& xB, Extended& yB);
 
-// The coordinate text of a value (see above); throws "Floating point overflow" when
-// longer than 11 characters.
+// The coordinate text of a value (see above); throws "Floating point overflow" or
+// "Invalid floating point operation" for a value the arithmetic cannot hold.
 QString coordinateText(Extended value, const QString& pattern);
 
 }  // namespace korv::points

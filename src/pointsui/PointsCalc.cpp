@@ -7,12 +7,14 @@
 #include "platform/errorhandler.h"
 #include "platform/icons.h"
 #include "platform/numericfield.h"
+#include "platform/screenfit.h"
 #include "platform/toolhost.h"
 #include "pointsui/sketch.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,7 +93,14 @@ TCalcPoints::TCalcPoints(QWidget* parent)
         b->setFocusPolicy(Qt::StrongFocus);
         b->setGeometry(0, static_cast<int>(i) * kButtonStep, kButtonWidth, kButtonHeight);
         const int kind = c.kind;
-        connect(b, &QToolButton::clicked, this, [this, kind] { buildPanel(kind); });
+        // The construction is chosen as its button goes down. Leaving a field for
+        // the button solves first, and a message of that solve takes the mouse
+        // release: the choice still holds after the message.
+        connect(b, &QToolButton::pressed, this, [this, kind, b] {
+            buildPanel(kind);
+            if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+                b->setDown(false);  // no release will come (a key, or a message took it)
+        });
         b->installEventFilter(this);  // tabbing to a button scrolls it into view
         Buttons[i] = b;
     }
@@ -108,6 +117,8 @@ TCalcPoints::TCalcPoints(QWidget* parent)
     BitBtn12->setObjectName("BitBtn12");
     BitBtn12->setGeometry(42, 301, 75, 24);
     connect(BitBtn12, &QPushButton::clicked, this, &QWidget::close);
+    // The window opens with the focus on its first control.
+    Buttons[0]->setFocus(Qt::OtherFocusReason);
 }
 
 TCalcPoints::~TCalcPoints() {
@@ -322,6 +333,17 @@ void TCalcPoints::paintEvent(QPaintEvent*) {
     m_freshSketch = false;
 }
 
+bool TCalcPoints::event(QEvent* event) {
+    // F1 is this window's own: no shortcut of another window (the main window's
+    // help key) takes it while the calculator is active.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void TCalcPoints::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         toolHost().showHelp(HelpContext);
@@ -336,6 +358,7 @@ void TCalcPoints::showEvent(QShowEvent* event) {
         m_placed = true;
         if (QScreen* s = screen())
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        fitToScreen(this);
     }
     QWidget::showEvent(event);
 }
@@ -354,6 +377,8 @@ TCalcPoints* openCalcPoints() {
         return g_calcPoints;
     g_calcPoints = new TCalcPoints(toolHost().mainWindow());
     g_calcPoints->show();
+    // Opened, it is the active window: typing goes to it at once.
+    g_calcPoints->activateWindow();
     return g_calcPoints;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace korv::points;
@@ -96,10 +97,8 @@ TEST(TwoLinesIntersection, CasesAnglesAndFailures) {
          "Lines", false},
         {"equal typed angles", "0=0 1=0 10=45 2=0 3=5 11=45", "10=45.0 11=45.0", "No Intersection Found", "Lines",
          false},
-        // Half a turn apart with the single-precision pi the tangents differ in their
-        // last digits: the lines meet about 3e7 away, too far for 11 characters.
-        {"nearly parallel", "0=0 1=0 10=45 2=0 3=5 11=225 8=1", "10=45.0 11=225.0", "", "", false,
-         "Floating point overflow"},
+        // A far point is written in full.
+        {"far intersection", "0=0 1=0 6=10 7=0 2=0 3=1 4=1073741824 5=0", "10=0.0 11=360.0 8=1073741824.0 9=0.0"},
         {"typed angles lose to points", "0=0 1=0 6=10 7=10 2=0 3=10 4=10 5=0 10=30 11=60",
          "10=45.0 11=315.0 8=5.0 9=5.0"},
         {"case 2 clears half a D", "0=0 1=0 6=10 7=10 2=0 3=10 11=-45 4=7", "4= 10=45.0 11=315.0 8=5.0 9=5.0"},
@@ -109,6 +108,25 @@ TEST(TwoLinesIntersection, CasesAnglesAndFailures) {
         {"a lone minus", "0=- 1=0 6=10 7=10 2=0 3=10 4=10 5=0", "", "", "", false,
          "'-' is not a valid floating point value"},
     });
+}
+
+TEST(TwoLinesIntersection, HalfATurnApartIsParallel) {
+    // Angles 45 and 225 give one direction: the lines are parallel. Where the
+    // last digits of the two tangents still differ they meet far beyond any
+    // machine, and that point is written as it is.
+    PanelState s = PanelState::initial(kTwoLinesIntersection);
+    for (auto [slot, text] : {std::pair{0, "0"}, {1, "0"}, {10, "45"}, {2, "0"}, {3, "5"}, {11, "225"}})
+        s.text[slot] = text;
+    const SolveOutcome outcome = solve(kTwoLinesIntersection, s, kMetric);
+    if (outcome.hasMessage()) {
+        EXPECT_EQ(outcome.message, "No Intersection Found");
+        EXPECT_FALSE(s.resultValid);
+    } else {
+        EXPECT_TRUE(s.resultValid);
+        EXPECT_GT(std::fabs(s.text[8].toDouble()), 1e15) << s.text[8].toStdString();
+    }
+    EXPECT_EQ(s.text[10], "45.0");
+    EXPECT_EQ(s.text[11], "225.0");
 }
 
 // Chamfer and radius: the slots of the intersection and T2 in 12, 13, distance 14.
@@ -176,7 +194,13 @@ TEST(TangentToCircle, TangentsAndFailures) {
         {"from the right", "0=0 1=0 10=5 2=10 3=0", "4=30.0 5=330.0 6=2.5 7=-4.33 8=2.5 9=4.33"},
         {"from below", "0=0 1=0 10=5 2=0 3=-10", "4=300.0 5=60.0 6=-4.33 7=-2.5 8=4.33 9=-2.5"},
         {"sloped", "0=10 1=10 10=5 2=0 3=0", "4=65.705 5=24.295 6=5.443 7=12.057 8=12.057 9=5.443"},
-        {"vertical tangent", "0=0 1=0 10=5 2=-5 3=-10", "4=90.0 5=36.87 6=-5.0 7=0.0 8=3.002 9=-3.999"},
+        // P exactly R beside the centre: the vertical line is one tangent; the
+        // other touches at its true point of contact.
+        {"vertical tangent", "0=0 1=0 10=5 2=-5 3=-10", "4=90.0 5=36.87 6=-5.0 7=0.0 8=3.0 9=-4.0"},
+        {"vertical tangent, larger", "0=0 1=0 10=100 2=-100 3=-200",
+         "4=90.0 5=36.87 6=-100.0 7=0.0 8=60.0 9=-80.0"},
+        {"vertical tangent, from above right", "0=0 1=0 10=100 2=100 3=200",
+         "4=270.0 5=216.87 6=100.0 7=0.0 8=-60.0 9=80.0"},
         {"at the centre", "0=0 1=0 10=5 2=0 3=0 4=1 9=1", "4= 9=", "Point is Inside", "Tangent_Circle", false},
         {"on the circle", "0=0 1=0 10=5 2=5 3=0", "", "Point is Inside", "Tangent_Circle", false},
         {"radius missing", "0=0 1=0 2=-10 3=0 4=1 5=1 6=1 7=1 8=1 9=1", "4= 5= 6= 7= 8= 9=", "", "", false},
@@ -354,6 +378,36 @@ TEST(LineArcRadius, FilletsAndFailures) {
     });
 }
 
+TEST(LineArcRadius, TypedAnglesAreReducedFirst) {
+    // A vertical line through (40, 0) beside the arc about (50, 15), R 10, fillet
+    // 5: typed as 90, -270 or 450 it runs up; as -90 it runs down. 540 is 180.
+    const char* up = "11=90.0 6=40.0 7=15.0 8=40.0 9=15.0 12=40.0 13=0.858 14=46.667 15=5.572";
+    const char* down = "11=270.0 6=46.667 7=24.428 8=40.0 9=29.142 12=40.0 13=15.0 14=40.0 15=15.0";
+    runAll(kLineArcRadius, {
+        {"90", "0=50 1=15 10=10 16=5 2=40 3=0 11=90", up},
+        {"-270", "0=50 1=15 10=10 16=5 2=40 3=0 11=-270", up},
+        {"450", "0=50 1=15 10=10 16=5 2=40 3=0 11=450", up},
+        {"-90", "0=50 1=15 10=10 16=5 2=40 3=0 11=-90", down},
+        {"270", "0=50 1=15 10=10 16=5 2=40 3=0 11=270", down},
+        {"540", "0=50 1=15 10=10 16=5 2=40 3=0 11=540 6=1 9=1",
+         "11=180.0 6= 7= 8= 9= 12=61.18 13=0.0 14=57.454 15=8.333"},
+        {"180", "0=50 1=15 10=10 16=5 2=40 3=0 11=180", "11=180.0 12=61.18 13=0.0 14=57.454 15=8.333"},
+    });
+}
+
+TEST(Fields, ALonePointOrSignIsNoNumber) {
+    // Program text reads "X." as 0; a field of the calculator does not.
+    for (const char* text : {".", "-.", "+.", "-", "+"}) {
+        const std::string in = std::string("0=0 1=0 2=10 3=40 4=0 10=15 5=") + text;
+        const std::string error = std::string("'") + text + "' is not a valid floating point value";
+        run(kCircleTanTwoCircles, {text, in.c_str(), "", "", "", false, error.c_str()});
+        const std::string chord = std::string("3=10 0=") + text;
+        run(kChord, {text, chord.c_str(), "", "", "", false, error.c_str()});
+    }
+    run(kChord, {"a point with digits", "3=10 0=90.", "0=90.0 1=14.142 2=2.929 3=10.0"});
+    run(kChord, {"digits after a point", "3=10 0=.5e", "", "", "", false, "'.5e' is not a valid floating point value"});
+}
+
 TEST(LineArcRadius, SlopedAndVerticalLinesTouchAtTheFootOfThePerpendicular) {
     // The fillet's contact with the line is the foot of the perpendicular from its
     // centre, and the contact with the arc lies at R from the arc's centre and at
@@ -443,17 +497,23 @@ TEST(Insertion, LetterByTagOnlyForValidNonEmptyFields) {
     EXPECT_EQ(insertionText(s, rtY, "3.0"), "Y3.0");
     EXPECT_EQ(insertionText(s, rtR, "2.0"), "R2.0");
     EXPECT_EQ(insertionText(s, tagNone, "45.0"), "45.0");
-    EXPECT_EQ(insertionText(s, rtX, ""), "");
+    EXPECT_EQ(insertionText(s, rtX, ""), "X");  // an empty field: the letter alone
+    EXPECT_EQ(insertionText(s, rtR, ""), "R");
+    EXPECT_EQ(insertionText(s, tagNone, ""), "");
     s.resultValid = false;
     EXPECT_EQ(insertionText(s, rtX, "12.5"), "");
 }
 
-TEST(CoordinateText, PatternGeneralFormatAndElevenCharacters) {
+TEST(CoordinateText, PatternGeneralFormatAndLongNumbers) {
     EXPECT_EQ(coordinateText(2.8867513459L, "0.0##"), "2.887");
     EXPECT_EQ(coordinateText(2.8867513459L, "0.0###"), "2.8868");
     EXPECT_EQ(coordinateText(2.5L, ""), "2.5");
-    EXPECT_EQ(coordinateText(-123456.125L, "0.0##"), "-123456.125");  // 11 characters
-    EXPECT_THROW(coordinateText(-1234567.125L, "0.0##"), korv::MathError);
+    EXPECT_EQ(coordinateText(-123456.125L, "0.0##"), "-123456.125");
+    // Longer than 11 characters: written in full, never cut.
+    EXPECT_EQ(coordinateText(-1234567.125L, "0.0##"), "-1234567.125");
+    EXPECT_EQ(coordinateText(30000000000.5L, "0.0###"), "30000000000.5");
+    // Only what the arithmetic cannot hold fails.
+    EXPECT_THROW(coordinateText(INFINITY, "0.0##"), korv::MathError);
 }
 
 TEST(Layouts, ButtonsPanelsAndFocus) {

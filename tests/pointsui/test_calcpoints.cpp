@@ -8,6 +8,7 @@
 #include "support/fakeeditor.h"
 #include "support/fakehost.h"
 #include "support/qtprint.h"
+#include "support/screenroom.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -150,14 +152,54 @@ TEST_F(CalcPointsTest, EveryButtonBuildsItsPanel) {
 }
 
 TEST_F(CalcPointsTest, HelpContextFollowsTheConstruction) {
+    // The main window behind has a window-wide help key of its own; F1 in the
+    // calculator still opens the calculator's topic.
+    host.MainWindow.show();
+    QList<int> mainWindowHelp;
+    auto* mainKey = new QShortcut(QKeySequence(Qt::Key_F1), &host.MainWindow);
+    mainKey->setContext(Qt::WindowShortcut);
+    QObject::connect(mainKey, &QShortcut::activated, [&] { mainWindowHelp.append(63); });
+    QObject::connect(mainKey, &QShortcut::activatedAmbiguously, [&] { mainWindowHelp.append(-1); });
+
     TCalcPoints* w = open();
     ASSERT_TRUE(w);
-    QTest::keyClick(w, Qt::Key_F1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     choose(w, indexOf(kPointOnCircle));
     QTest::keyClick(w->PanelEdits[0], Qt::Key_F1);
     choose(w, indexOf(kTwoLinesIntersection));
     QTest::keyClick(w->PanelEdits[0], Qt::Key_F1);
-    EXPECT_EQ(host.helpContexts, (QList<int>{66, 23, 12}));
+    w->Buttons[3]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->Buttons[3], Qt::Key_F1);
+    EXPECT_EQ(host.helpContexts, (QList<int>{66, 23, 12, 12}));
+    EXPECT_TRUE(mainWindowHelp.isEmpty());
+    delete mainKey;
+    host.MainWindow.hide();
+}
+
+TEST_F(CalcPointsTest, OpensActiveWithTheFocusOnItsFirstControl) {
+    ASSERT_EQ(korv::openTool(korv::tools::CoordinatesCalculator, {}), 0);
+    TCalcPoints* w = korv::calcPointsWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(QApplication::focusWidget(), w->Buttons[0]);
+    // Typed keys go to it: Space chooses the first construction.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(w->SketchKind, kTwoLinesIntersection);
+    EXPECT_EQ(QApplication::focusWidget(), w->PanelEdits[0]);
+}
+
+TEST_F(CalcPointsTest, FitsBothScreens) {
+    TCalcPoints* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(korv::test::fitsRoom(w, korv::test::kRoom1x));
+    EXPECT_TRUE(korv::test::fitsRoom(w, korv::test::kRoom2x));
+    // Fixed size: fitting leaves it whole, every button of the column reachable.
+    EXPECT_EQ(w->size(), QSize(TCalcPoints::kClientWidth, TCalcPoints::kClientHeight));
+    EXPECT_TRUE(w->rect().contains(w->BitBtn12->geometry()));
+    for (QToolButton* b : w->Buttons) {
+        b->setFocus(Qt::TabFocusReason);
+        EXPECT_GT(b->visibleRegion().boundingRect().height(), 40) << b->objectName().toStdString();
+    }
 }
 
 TEST_F(CalcPointsTest, LeavingAFieldSolves) {
@@ -212,6 +254,32 @@ TEST_F(CalcPointsTest, FocusToAnotherWindowDoesNotSolve) {
     EXPECT_EQ(w->PanelEdits[1]->text(), "14.142");
 }
 
+// A press on a construction button whose solve of the field being left shows a
+// message: the real message box takes the mouse release, so only the press
+// reaches the button. The panel still changes after the message.
+TEST_F(CalcPointsTest, AMessageOnTheWayDoesNotLoseTheChoice) {
+    TCalcPoints* w = open();
+    ASSERT_TRUE(w);
+    choose(w, indexOf(kTwoLinesIntersection));
+    for (auto [slot, text] : {std::pair{0, "0"}, {1, "0"}, {6, "10"}, {7, "0"}, {2, "0"}, {3, "5"}, {4, "10"}})
+        type(w, slot, text);
+    type(w, 5, "5");
+    QTest::mousePress(w->Buttons[indexOf(kTangentToCircle)], Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, "No Intersection Found");
+    EXPECT_EQ(w->SketchKind, kTangentToCircle);
+    EXPECT_EQ(QApplication::focusWidget(), w->PanelEdits[0]);
+
+    choose(w, indexOf(kChord));
+    type(w, 3, "10");
+    type(w, 1, "25");
+    QTest::mousePress(w->Buttons[indexOf(kCircleTanTwoCircles)], Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1].text, "Can't calculate");
+    EXPECT_EQ(w->SketchKind, kCircleTanTwoCircles);
+    EXPECT_TRUE(w->TangencyGroup1 && w->TangencyGroup2);
+}
+
 TEST_F(CalcPointsTest, ChoosingAConstructionSolvesTheFieldBeingLeftFirst) {
     TCalcPoints* w = open();
     ASSERT_TRUE(w);
@@ -262,6 +330,14 @@ TEST_F(CalcPointsTest, DoubleClickInsertsTheValueWithItsLetter) {
     host.Active = nullptr;
     QTest::mouseDClick(w->PanelEdits[8], Qt::LeftButton);
     EXPECT_EQ(second.inserted.size(), 1);
+
+    // An empty field of a valid result gives its letter alone (B and D were
+    // emptied by the solve).
+    host.Active = editor.get();
+    editor->inserted.clear();
+    QTest::mouseDClick(w->PanelEdits[6], Qt::LeftButton);
+    QTest::mouseDClick(w->PanelEdits[4], Qt::LeftButton);
+    EXPECT_EQ(editor->inserted, (QStringList{"X", "X"}));
 }
 
 TEST_F(CalcPointsTest, ChoicesSolveAtOnceAndFieldsOutliveTheirEditor) {
