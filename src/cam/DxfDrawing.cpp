@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace korv {
@@ -83,14 +84,26 @@ void DxfDrawing::moveOrigin(float x, float y) {
     }
 }
 
+namespace {
+
+// The view of any drawing that was read stays usable: what would leave the single
+// range stops at its edge instead of failing.
+float viewSingle(Extended v) {
+    if (std::isnan(v))
+        return 0;
+    return static_cast<float>(std::clamp<Extended>(v, -FLT_MAX, FLT_MAX));
+}
+
+}  // namespace
+
 void DxfView::setUp(int left, int top, int right, int bottom, const Extended* toolRadius) {
     Left = left;
     Top = top;
     Right = std::max(right, left + 1);  // an area of at least one pixel
     Bottom = std::max(bottom, top + 1);
     const Extended w = width();
-    PixelScale = toSingle(w / (static_cast<Extended>(ViewSize) * 1000));
-    UnitsPerPixel = toSingle(static_cast<Extended>(ViewSize) / w);
+    PixelScale = viewSingle(w / (static_cast<Extended>(ViewSize) * 1000));
+    UnitsPerPixel = viewSingle(static_cast<Extended>(ViewSize) / w);
     MarkerRadiusPx = kDefaultMarkerPx;
     if (toolRadius && std::isfinite(static_cast<double>(*toolRadius)))
         MarkerRadiusPx = static_cast<float>(*toolRadius / UnitsPerPixel);
@@ -98,11 +111,11 @@ void DxfView::setUp(int left, int top, int right, int bottom, const Extended* to
 }
 
 float DxfView::xAt(int column) const {
-    return static_cast<float>(column * static_cast<Extended>(UnitsPerPixel) + ViewOriginX);
+    return viewSingle(column * static_cast<Extended>(UnitsPerPixel) + ViewOriginX);
 }
 
 float DxfView::yAt(int row) const {
-    return static_cast<float>((Bottom - row) * static_cast<Extended>(UnitsPerPixel) + ViewOriginY);
+    return viewSingle((Bottom - row) * static_cast<Extended>(UnitsPerPixel) + ViewOriginY);
 }
 
 void DxfView::fitExtents(const DxfDrawing& d) {
@@ -137,39 +150,39 @@ void DxfView::fitExtents(const DxfDrawing& d) {
     Extended size = dx >= dy / Aspect ? dx : dy / Aspect;
     if (size < kMinFitSize)
         size = kMinFitSize;
-    ViewSize = toSingle(size);
-    ScrollRange = toSingle(3 * static_cast<Extended>(ViewSize));
-    ViewOriginX = toSingle(minX - (ViewSize - dx) * 0.5L);
-    ViewOriginY = toSingle(minY - (static_cast<Extended>(ViewSize) * Aspect - dy) * 0.5L);
+    ViewSize = viewSingle(size);
+    ScrollRange = viewSingle(3 * static_cast<Extended>(ViewSize));
+    ViewOriginX = viewSingle(minX - (ViewSize - dx) * 0.5L);
+    ViewOriginY = viewSingle(minY - (static_cast<Extended>(ViewSize) * Aspect - dy) * 0.5L);
 }
 
 void DxfView::scrollVertical(int lastPos, int pos) {
-    ViewOriginY = toSingle(ViewOriginY + static_cast<Extended>(lastPos - pos) * ScrollRange * Aspect / kScrollMid);
+    ViewOriginY = viewSingle(ViewOriginY + static_cast<Extended>(lastPos - pos) * ScrollRange * Aspect / kScrollMid);
 }
 
 void DxfView::scrollHorizontal(int lastPos, int pos) {
-    ViewOriginX = toSingle(ViewOriginX - static_cast<Extended>(lastPos - pos) * ScrollRange / kScrollMid);
+    ViewOriginX = viewSingle(ViewOriginX - static_cast<Extended>(lastPos - pos) * ScrollRange / kScrollMid);
 }
 
 void DxfView::move(int dx, int dy) {
-    ViewOriginX = toSingle(ViewOriginX + dx * static_cast<Extended>(UnitsPerPixel));
-    ViewOriginY = toSingle(ViewOriginY - dy * static_cast<Extended>(UnitsPerPixel));
+    ViewOriginX = viewSingle(ViewOriginX + dx * static_cast<Extended>(UnitsPerPixel));
+    ViewOriginY = viewSingle(ViewOriginY - dy * static_cast<Extended>(UnitsPerPixel));
 }
 
 void DxfView::zoomRealTime(int dy) {
     const Extended cx = ViewSize * 0.5L + ViewOriginX;
     const Extended cy = static_cast<Extended>(Aspect) * ViewSize * 0.5L + ViewOriginY;
     Extended size = ViewSize - dy * static_cast<Extended>(UnitsPerPixel);
-    ViewSize = toSingle(std::max<Extended>(size, kMinViewSize));
-    ViewOriginX = toSingle(cx - ViewSize * 0.5L);
-    ViewOriginY = toSingle(cy - static_cast<Extended>(Aspect) * ViewSize * 0.5L);
+    ViewSize = viewSingle(std::max<Extended>(size, kMinViewSize));
+    ViewOriginX = viewSingle(cx - ViewSize * 0.5L);
+    ViewOriginY = viewSingle(cy - static_cast<Extended>(Aspect) * ViewSize * 0.5L);
 }
 
 void DxfView::zoomWindow(int x1, int y1, int x2, int y2) {
     const Extended u = UnitsPerPixel;
-    ViewSize = toSingle(std::max<Extended>(std::abs(x2 - x1) * u, kMinViewSize));
-    ViewOriginX = toSingle(ViewOriginX + u * std::min(x1, x2));
-    ViewOriginY = toSingle(ViewOriginY + u * (Bottom - std::max(y1, y2)));
+    ViewSize = viewSingle(std::max<Extended>(std::abs(x2 - x1) * u, kMinViewSize));
+    ViewOriginX = viewSingle(ViewOriginX + u * std::min(x1, x2));
+    ViewOriginY = viewSingle(ViewOriginY + u * (Bottom - std::max(y1, y2)));
 }
 
 }  // namespace korv

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -81,12 +82,16 @@ struct DxfView {
     int width() const { return Right - Left; }
     int height() const { return Bottom - Top; }
 
+    // The view's arithmetic never fails: values beyond the single range stop at its
+    // edge (a drawing whose points lie near it is still seen and painted).
     // SetUpView: the drawing area and the scales; the marker is toolRadius drawing
     // units when given (Show Tool), else 6 pixels.
     void setUp(int left, int top, int right, int bottom, const Extended* toolRadius = nullptr);
     // Pixel of a drawing point (truncated toward zero) and drawing point of a pixel.
-    int column(double x) const { return static_cast<int>((x - ViewOriginX) * PixelScale * 1000.0); }
-    int row(double y) const { return static_cast<int>(Bottom - (y - ViewOriginY) * PixelScale * 1000.0); }
+    // Pixels beyond the range of int stop at its edge.
+    int column(double x) const { return toPixel((x - ViewOriginX) * PixelScale * 1000.0); }
+    int row(double y) const { return toPixel(Bottom - (y - ViewOriginY) * PixelScale * 1000.0); }
+    static int toPixel(double v) { return v != v ? 0 : static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0)); }
     float xAt(int column) const;
     float yAt(int row) const;
 

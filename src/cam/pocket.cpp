@@ -185,7 +185,9 @@ float DirectionAngle(float x1, float y1, float x2, float y2, long double pi) {
     Extended deg = rad * 360 / (2 * pi);
     if (deg < 0)
         deg += 360;
-    return toSingle(deg);
+    // Just below +X, adding 360 rounds to 360 itself: that heading is 0.
+    const float single = toSingle(deg);
+    return single >= 360.0f ? 0.0f : single;
 }
 
 // ---- Helpers ------------------------------------------------------------------------------

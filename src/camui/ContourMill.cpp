@@ -1,5 +1,7 @@
 #include "camui/ContourMill.h"
 
+#include "camui/toolwindow.h"
+
 #include "core/errors.h"
 #include "core/gcodetext.h"
 #include "platform/dialogs.h"
@@ -165,6 +167,7 @@ TPocket::TPocket(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &TPocket::BitBtn2Click);
 
+    installToolHelp(this, kHelpContext);
     resize(sizeHint().expandedTo(QSize(473, 418)));
     if (QScreen* sc = QGuiApplication::primaryScreen())
         move(sc->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -190,6 +193,7 @@ void TPocket::showEvent(QShowEvent* e) {
     toolHost().updateCycleButtons();
     RadioGroup1->setVisible(CheckBox1->isChecked());
     OutLine->setFocus();
+    activateToolWindow(this);
 }
 
 void TPocket::closeEvent(QCloseEvent* e) {

@@ -31,6 +31,9 @@ public:
     explicit TPocket(QWidget* parent = nullptr);
     ~TPocket() override;
 
+    // F1 shows the topic of pocket milling, the menu that holds the window's item.
+    static constexpr int kHelpContext = 79;
+
     // The menu items of the opening editor that stay disabled while the window is open.
     static const QStringList& lockedMenuItems();
 

@@ -2,6 +2,7 @@
 
 #include "cam/DxfReader.h"
 #include "camui/DxfPaint.h"
+#include "camui/toolwindow.h"
 #include "core/gcodetext.h"
 #include "core/settings.h"
 #include "platform/colorgrid.h"
@@ -10,6 +11,7 @@
 #include "platform/errorhandler.h"
 #include "platform/icons.h"
 #include "platform/numericfield.h"
+#include "platform/screenfit.h"
 #include "platform/toolhost.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -212,8 +215,11 @@ void TDXFForm::build() {
     CheckBox1 = new QCheckBox(QStringLiteral("Visible"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setToolTip(QStringLiteral("Visibility of selected Layer"));
-    side->addWidget(layers);
-    side->addWidget(ComboBox1);
+    auto* layerRow = new QHBoxLayout;
+    layerRow->addWidget(layers);
+    layerRow->addWidget(ComboBox1, 1);
+    layers->setBuddy(ComboBox1);
+    side->addLayout(layerRow);
     side->addWidget(CheckBox1);
 
     auto* input = new QGroupBox(QStringLiteral("Input Into Program"), Panel2);
@@ -238,15 +244,17 @@ void TDXFForm::build() {
 
     CheckBox2 = new QCheckBox(QStringLiteral("Show Tool"), Panel2);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    side->addWidget(CheckBox2);
     auto* radRow = new QHBoxLayout;
+    radRow->addWidget(CheckBox2);
     auto* rad = new QLabel(QStringLiteral("Rad"), Panel2);
     rad->setObjectName(QStringLiteral("Label2"));
     Edit1 = new QLineEdit(kToolRadius, Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEnabled(false);
+    rad->setBuddy(Edit1);
     radRow->addWidget(rad);
     radRow->addWidget(Edit1, 1);
+    Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 12);
     side->addLayout(radRow);
     CheckBox6 = new QCheckBox(QStringLiteral("Show Path"), Panel2);
     CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
@@ -258,7 +266,18 @@ void TDXFForm::build() {
     ColorG->setToolTip(QStringLiteral("Left Click FG  Right Click BG"));
     side->addWidget(ColorG);
     side->addStretch(1);
-    middle->addWidget(Panel2);
+    // On a low screen the panel scrolls rather than pushing the window off it.
+    auto* sideScroll = new QScrollArea(this);
+    sideScroll->setObjectName(QStringLiteral("Panel2Scroll"));
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setWidget(Panel2);
+    sideScroll->setMinimumWidth(Panel2->minimumSizeHint().width() +
+                                sideScroll->verticalScrollBar()->sizeHint().width());
+    sideScroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    sideScroll->setFocusPolicy(Qt::NoFocus);
+    middle->addWidget(sideScroll);
     root->addLayout(middle, 1);
 
     auto* status = new QStatusBar(this);
@@ -307,6 +326,7 @@ void TDXFForm::build() {
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     Canvas->setFocusPolicy(Qt::StrongFocus);
+    installToolHelp(this, kHelpContext);
     resize(kDesignWidth, kDesignHeight);
 }
 
@@ -360,6 +380,7 @@ void TDXFForm::FormShow() {
     } else {
         resize(kDesignWidth, kDesignHeight);
     }
+    fitToScreen(this);
     // The drawing is fitted into the drawing area of the size just set.
     layout()->activate();
     if (Tag == dmFromSelection)
@@ -376,14 +397,6 @@ void TDXFForm::closeEvent(QCloseEvent* e) {
     if (DXFForm == this)
         DXFForm.clear();
     e->accept();  // the window is freed (WA_DeleteOnClose)
-}
-
-void TDXFForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        toolHost().showHelp(kHelpContext);
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 // ---- drawings --------------------------------------------------------------------
@@ -688,9 +701,9 @@ void TDXFForm::FormMouseMove(QPoint p) {
             m_pointX = r.x;
             m_pointY = r.y;
             m_pointR = r.r;
-            m_cursorPxX = static_cast<int>((static_cast<Extended>(m_pointX) - m_v.ViewOriginX) / u);
-            m_cursorPxY = static_cast<int>(
-                (static_cast<Extended>(m_v.Bottom) * u - m_pointY + m_v.ViewOriginY) / u);
+            m_cursorPxX = DxfView::toPixel(static_cast<double>((static_cast<Extended>(m_pointX) - m_v.ViewOriginX) / u));
+            m_cursorPxY = DxfView::toPixel(
+                static_cast<double>((static_cast<Extended>(m_v.Bottom) * u - m_pointY + m_v.ViewOriginY) / u));
         }
     }
     m_crossDrawn = true;

@@ -1,5 +1,7 @@
 #include "camui/EngrUnit.h"
 
+#include "camui/toolwindow.h"
+
 #include "core/gcodetext.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -7,6 +9,7 @@
 #include "platform/errorhandler.h"
 #include "platform/numericfield.h"
 #include "platform/radiogroup.h"
+#include "platform/screenfit.h"
 #include "platform/toolhost.h"
 
 #include <QCloseEvent>
@@ -122,7 +125,7 @@ TEngr::TEngr(QWidget* parent)
 
     // The right side (Panel1): justification, style, position and depth, buttons.
     RadioGroup1 = new RadioGroup(QStringLiteral("Justification"),
-                                 {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")}, 1, this);
+                                 {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")}, 3, this);
     RadioGroup1->setObjectName("RadioGroup1");
     RadioGroup1->setItemIndex(0);
     RadioGroup2 = new RadioGroup(
@@ -131,7 +134,7 @@ TEngr::TEngr(QWidget* parent)
     RadioGroup2->setObjectName("RadioGroup2");
     RadioGroup2->setItemIndex(0);
     RadioGroup3 = new RadioGroup(QStringLiteral("Direction"),
-                                 {QStringLiteral("Clockwise"), QStringLiteral("CClockwise")}, 1, this);
+                                 {QStringLiteral("Clockwise"), QStringLiteral("CClockwise")}, 2, this);
     RadioGroup3->setObjectName("RadioGroup3");
     RadioGroup3->setItemIndex(0);
     RadioGroup3->hide();
@@ -205,6 +208,7 @@ TEngr::TEngr(QWidget* parent)
     Edit7->setText(s.EngCutFeed);
     Edit11->setText(s.EngZDepth);
 
+    installToolHelp(this, kHelpContext);
     resize(sizeHint().expandedTo(QSize(485, 380)));
     if (QScreen* sc = QGuiApplication::primaryScreen())
         move(sc->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -233,6 +237,7 @@ void TEngr::FormShow() {
     FontsList->setCurrentIndex(qMax(0, fonts.indexOf(chosen)));
     FontsListChange();
     Text->setFocus();
+    activateToolWindow(this);
 }
 
 void TEngr::FontsListChange() {
@@ -265,6 +270,9 @@ void TEngr::RadioGroup2Click() {
         w->setVisible(arc);
     Label5->setVisible(!arc);
     Edit4->setText(arc ? kCharSpaceArc : kCharSpaceLine);
+    // The arc styles' fields may make the window taller: it stays on the screen.
+    layout()->activate();
+    fitToScreen(this);
 }
 
 bool TEngr::BitBtn1Click() {
@@ -336,10 +344,6 @@ void TEngr::BitBtn2Click() {
 }
 
 void TEngr::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        toolHost().showHelp(kHelpContext);
-        return;
-    }
     if (e->key() == Qt::Key_Escape) {
         close();
         return;

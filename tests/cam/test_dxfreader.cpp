@@ -139,15 +139,22 @@ TEST(DxfReader, DamagedFilesSayWhy) {
     };
     const QByteArray good = dxf({"0", "POINT", "10", "1", "20", "2"});
     const Case cases[] = {
-        {"empty", QByteArray(), "no ENTITIES section"},
-        {"garbage", QByteArray("Hello, this is a letter\nnot a drawing\n"), "Line 1 should hold a group code"},
+        {"empty", QByteArray(), "no ENTITIES section and no end mark (EOF)"},
+        {"garbage", QByteArray("Hello, this is a letter\nnot a drawing\n"), "no ENTITIES section"},
         {"binary", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(100, '\x01'), "binary DXF"},
-        {"cut inside the entities", good.left(good.indexOf("  0\r\nENDSEC", good.indexOf("ENTITIES"))), "no ENDSEC"},
-        {"cut before EOF", good.left(good.lastIndexOf("  0\r\nEOF")), "(EOF)"},
-        {"cut after a group code", good.left(good.indexOf("\r\n1\r\n") + 2), "ends after the group code"},
-        {"no entities section", QByteArray("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n"), "no ENTITIES section"},
+        {"cut after the last value of the entities",
+         good.left(good.indexOf("  0\r\nENDSEC", good.indexOf("ENTITIES"))), "ends inside the entity POINT of line 15"},
+        {"cut after a group code", good.left(good.indexOf("\r\n1\r\n") + 2), "ends inside the entity POINT"},
+        {"cut inside an entity that is not drawn", dxf({}).left(good.indexOf("ENTITIES") + 10) + "0\r\nTEXT\r\n1\r\n",
+         "ends inside the entity TEXT"},
         {"a coordinate that is no number", dxf({"0", "LINE", "10", "1,5", "20", "0"}), "should hold a number"},
         {"a flag that is no integer", dxf({"0", "LWPOLYLINE", "70", "x"}), "whole number"},
+        {"a coordinate beyond single precision names its line", dxf({"0", "POINT", "10", "1e39", "20", "0"}),
+         "Line 18 holds the number \"1e39\", which is beyond the range of a drawing"},
+        {"far beyond double precision too", dxf({"0", "LINE", "10", "0", "20", "-1e400"}),
+         "Line 20 holds the number \"-1e400\""},
+        {"a circle whose values fit but whose edge does not",
+         dxf({"0", "CIRCLE", "10", "3e38", "20", "0", "40", "3e38"}), "The entity CIRCLE of line 15 reaches beyond"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +166,93 @@ TEST(DxfReader, DamagedFilesSayWhy) {
         }
     }
     EXPECT_THROW(readDxfFile(dataDir() + "no such file.dxf"), DxfError);
+}
+
+// The section is found line by line and read up to the ENDSEC or EOF that ends it;
+// what comes before it need not pair up, and what follows it is never looked at.
+TEST(DxfReader, ReadsUpToTheEndOfTheEntities) {
+    const QByteArray entities = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nM\n10\n1\n20\n2\n";
+    const QByteArray header = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ENDSEC and no EOF", header + entities + "0\nENDSEC\n", "POINT 1,2 [M]"},
+        {"cut inside the OBJECTS after the section",
+         header + entities + "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n330\n", "POINT 1,2 [M]"},
+        {"damage after the section is not looked at", header + entities + "0\nENDSEC\nnot\na\ndrawing\n10\nx",
+         "POINT 1,2 [M]"},
+        {"EOF ends the section", header + entities + "0\nEOF\n", "POINT 1,2 [M]"},
+        {"a blank line in the HEADER",
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n" + entities +
+             "0\nENDSEC\n0\nEOF\n",
+         "POINT 1,2 [M]"},
+        {"a blank line in the OBJECTS",
+         header + entities + "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n\n0\nDICTIONARY\n0\nENDSEC\n0\nEOF\n",
+         "POINT 1,2 [M]"},
+        {"a stray blank line between the groups of an entity",
+         header + "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nM\n\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n", "POINT 1,2 [M]"},
+        {"a layer named ENTITIES in the tables does not start the section",
+         "0\nSECTION\n2\nTABLES\n0\nLAYER\n2\nENTITIES\n70\n0\n0\nENDSEC\n" + entities + "0\nENDSEC\n0\nEOF\n",
+         "POINT 1,2 [M]"},
+        {"no ENTITIES section but the end mark: an empty drawing", header + "0\nEOF\n", ""},
+        {"nothing after the section's name", header + "0\nSECTION\n2\nENTITIES\n", ""},
+        {"a POLYLINE without SEQEND keeps its layer, the next entity its own",
+         header + "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nPOLY\n66\n1\n0\nVERTEX\n8\nPOLY\n10\n0\n20\n0\n"
+                  "0\nVERTEX\n8\nPOLY\n10\n5\n20\n0\n0\nLINE\n8\nWALL\n10\n1\n20\n1\n11\n2\n21\n2\n0\nENDSEC\n0\nEOF\n",
+         "LINE 0,0 5,0 [POLY] | LINE 1,1 2,2 [WALL]"},
+        {"a POLYLINE cut off by the section's end", header + "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nPOLY\n"
+                                                              "0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n0\n20\n4\n0\nEOF\n",
+         "LINE 0,0 0,4 [POLY]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DxfDrawing d = readDxf(c.bytes);
+        EXPECT_EQ(recs(d), QLatin1String(c.expected));
+        QStringList layers;
+        for (const EntityProperty& e : d.Entities)
+            if (!layers.contains(e.Layer))
+                layers << e.Layer;
+        EXPECT_EQ(d.Layers, layers);
+    }
+}
+
+// Layer names of 8-bit files in the code page the header names; UTF-8 from release
+// 2007 on; Latin-1 only when no code page is named.
+TEST(DxfReader, LayerNamesInTheFilesCodePage) {
+    auto file = [](const QByteArray& version, const QByteArray& codePage, const QByteArray& layer) {
+        QByteArray h = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version + "\n";
+        if (!codePage.isEmpty())
+            h += "9\n$DWGCODEPAGE\n3\n" + codePage + "\n";
+        return h + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n" + layer +
+               "\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    };
+    const QString cyrillic = QStringLiteral("\u0421\u043b\u043e\u0439-\u041a\u043e\u043d\u0442\u0443\u0440");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString layer;
+    };
+    const Case cases[] = {
+        {"ANSI_1251", file("AC1015", "ANSI_1251", "\xd1\xeb\xee\xe9-\xca\xee\xed\xf2\xf3\xf0"), cyrillic},
+        {"ANSI_1252", file("AC1015", "ANSI_1252", "\x96\x80"), QStringLiteral("\u2013\u20ac")},
+        {"the code page's name in lower case", file("AC1009", "ansi_1251", "\xd1\xeb\xee\xe9"),
+         QStringLiteral("\u0421\u043b\u043e\u0439")},
+        {"no code page named: Latin-1", file("AC1015", "", "\xc4\xf6"), QStringLiteral("\u00c4\u00f6")},
+        {"a code page this system does not know: Latin-1", file("AC1015", "ANSI_99999", "\xc4"),
+         QStringLiteral("\u00c4")},
+        {"release 2007 and later: UTF-8 whatever the code page", file("AC1021", "ANSI_1251", cyrillic.toUtf8()),
+         cyrillic},
+        {"escapes for what the code page lacks", file("AC1015", "ANSI_1252", "A\\U+0416B"),
+         QStringLiteral("A\u0416B")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DxfDrawing d = readDxf(c.bytes);
+        EXPECT_EQ(d.Layers, QStringList{c.layer});
+    }
 }
 
 TEST(DxfReader, FilesOfAnOutsideLibrary) {

@@ -82,6 +82,13 @@ TEST(PocketReader, RadiusCentresAndDirections) {
                         {0, 0, 1, 1, 45},  {0, 0, -1, 1, 135}, {0, 0, -1, -1, 225}, {0, 0, 1, -1, 315}};
     for (const Dir& d : dirs)
         EXPECT_NEAR(DirectionAngle(d.x1, d.y1, d.x2, d.y2, 3.141592654L), d.angle, 1e-4) << d.angle;
+
+    // A heading just below +X would round to 360: it wraps to 0, as the reader gives it.
+    EXPECT_EQ(DirectionAngle(0, 0, 10, -0.000001f, 3.141592654L), 0.0f);
+    PocketReader r = readerAt("0", "0");
+    const Contour k = read(r, {"G1 X10 Y-0.000001"});
+    ASSERT_EQ(k.elements.size(), 1u);
+    EXPECT_EQ(k.elements[0].AngleOrRadius, 0.0f);
 }
 
 TEST(PocketReader, WordsModesAndRefusals) {

@@ -141,11 +141,29 @@ TEST_F(DxfWindowTest, ReadingFilesAndKeepingTheDrawingWhenAFileIsBroken) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("DXF Drawing file ") + path);
     EXPECT_TRUE(f->isVisible());
 
+    // A number beyond a drawing: the message names its line.
+    const QString far = tmp.writeFile("far.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1e39\n20\n0\n0\nEOF\n");
+    dlg.openAnswers.enqueue({far});
+    QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
+    ASSERT_EQ(dlg.messages.size(), 2);
+    EXPECT_TRUE(dlg.messages[1].text.startsWith(QLatin1String("Line 8 holds the number \"1e39\"")))
+        << qPrintable(dlg.messages[1].text);
+    EXPECT_EQ(f->drawing().Entities.size(), 10u);
+
     // Cancelled: nothing changes.
     dlg.openAnswers.enqueue({});
     QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
     EXPECT_EQ(f->drawing().Entities.size(), 10u);
     EXPECT_EQ(dlg.openRequests.last().dir, host.Settings.DXFDir);
+
+    // A file without drawing entities but complete: an empty drawing, no message.
+    const QString empty = tmp.writeFile("empty.dxf", "0\nSECTION\n2\nHEADER\n\n0\nENDSEC\n0\nEOF\n");
+    dlg.openAnswers.enqueue({empty});
+    QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
+    EXPECT_EQ(dlg.messages.size(), 2);
+    EXPECT_TRUE(f->drawing().Entities.empty());
+    EXPECT_EQ(f->ComboBox1->count(), 0);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("DXF Drawing file ") + empty);
 }
 
 TEST_F(DxfWindowTest, SelectedBlocksAreDrawnAndTheSelectionCollapses) {
@@ -337,4 +355,25 @@ TEST_F(DxfWindowTest, ShowToolSizesTheMarkerAndAnUnreadableSizeKeepsTheUsualOne)
     f->CheckBox2->click();
     EXPECT_EQ(f->Edit1->text(), QStringLiteral(".125"));
     EXPECT_FALSE(f->Edit1->isEnabled());
+}
+
+TEST_F(DxfWindowTest, ADrawingAtTheEdgeOfTheSingleRangeIsShownWithoutFailing) {
+    TestEnv tmp;
+    const QString path = tmp.writeFile("edge.dxf", "0\nSECTION\n2\nENTITIES\n"
+                                                   "0\nPOINT\n10\n3.3e38\n20\n3.3e38\n"
+                                                   "0\nPOINT\n10\n-3.3e38\n20\n-3.3e38\n0\nENDSEC\n0\nEOF\n");
+    TDXFForm* f = openFile(path);
+    ASSERT_EQ(f->drawing().Entities.size(), 2u);
+    f->EndSn->click();
+    QTest::mouseMove(f->Canvas, QPoint(40, 40));
+    QTest::mouseMove(f->Canvas, QPoint(f->Canvas->width() - 5, 5));
+    f->ViewAllBtn->click();
+    f->ScrollBar2->setValue(20);
+    f->ScrollBar1->setValue(1);
+    f->ZoomButton->click();
+    QTest::mousePress(f->Canvas, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(f->Canvas, QPoint(50, 400));
+    QTest::mouseRelease(f->Canvas, Qt::LeftButton, {}, QPoint(50, 400));
+    EXPECT_TRUE(dlg.messages.isEmpty()) << qPrintable(dlg.messages.isEmpty() ? QString() : dlg.messages[0].text);
+    EXPECT_TRUE(host.errors.isEmpty());
 }

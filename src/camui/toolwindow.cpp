@@ -1,0 +1,54 @@
+#include "camui/toolwindow.h"
+
+#include "platform/help.h"
+#include "platform/screenfit.h"
+#include "platform/toolhost.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace korv {
+
+namespace {
+
+bool isHelpKey(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Sits on the window: key events that its controls leave alone pass it on their
+// way up.
+class HelpKey : public QObject {
+public:
+    HelpKey(QWidget* window, int context) : QObject(window), m_context(context) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != parent() || !isHelpKey(e))
+            return false;
+        e->accept();
+        if (e->type() == QEvent::KeyPress)
+            toolHost().showHelp(m_context);
+        return true;
+    }
+
+private:
+    int m_context;
+};
+
+}  // namespace
+
+void installToolHelp(QWidget* window, int context) {
+    setHelpContext(window, context);
+    window->installEventFilter(new HelpKey(window, context));
+}
+
+void activateToolWindow(QWidget* window) {
+    fitToScreen(window);
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace korv
