@@ -16,7 +16,7 @@ namespace korv {
 
 const QString Registry::kSetUpKey = QStringLiteral("SOFTWARE\\Korvane\\SetUp");
 
-Registry::Registry(const QString& filePath) : m_path(filePath) {}
+Registry::Registry(const QString& filePath, Access access) : m_path(filePath), m_access(access) {}
 
 Registry::~Registry() = default;
 
@@ -28,18 +28,27 @@ QString Registry::defaultFilePath() {
     return base + QStringLiteral("/korvane/registry.json");
 }
 
-// Copies the files of a folder (and its subfolders) that are not there yet.
-static void copyMissing(const QString& from, const QString& to) {
+// Copies the files of a folder (and its subfolders) that are not there yet; each
+// file that could not be copied is added to failures as "<file>: <reason>".
+static void copyMissing(const QString& from, const QString& to, QStringList* failures) {
     QDir src(from);
-    QDir().mkpath(to);
+    if (!QDir().mkpath(to)) {
+        failures->append(QStringLiteral("%1: the folder cannot be created").arg(to));
+        return;
+    }
     for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString target = to + '/' + fi.fileName();
-        if (fi.isDir())
-            copyMissing(fi.absoluteFilePath(), target);
-        else if (!QFileInfo::exists(target)) {
+        if (fi.isDir()) {
+            copyMissing(fi.absoluteFilePath(), target, failures);
+        } else if (!QFileInfo::exists(target)) {
             QFile f(fi.absoluteFilePath());
-            if (f.open(QIODevice::ReadOnly))
-                writeFileSafely(target, f.readAll());  // a failed copy leaves no half file
+            QString reason;
+            if (!f.open(QIODevice::ReadOnly))
+                reason = f.errorString();
+            else if (!writeFileSafely(target, f.readAll(), &reason) && reason.isEmpty())  // no half file is left
+                reason = QStringLiteral("it could not be written");
+            if (!reason.isEmpty())
+                failures->append(QStringLiteral("%1: %2").arg(target, reason));
         }
     }
 }
@@ -47,11 +56,16 @@ static void copyMissing(const QString& from, const QString& to) {
 // The defaults point the read-only folders (pictures, help) at the bundled
 // resources; the machine folder, which the program writes (speed keys, G-code
 // sets), is a copy of the bundled sample beside the store file.
-QString Registry::seededText(const QString& text) const {
+QString Registry::seededText(const QString& text) {
     QString r = text;
     if (r.contains(QStringLiteral("${USERMACHINE}"))) {
         const QString machine = QFileInfo(m_path).absolutePath() + QStringLiteral("/machine");
-        copyMissing(resourceDir() + QStringLiteral("/machine"), machine);
+        QStringList failures;
+        copyMissing(resourceDir() + QStringLiteral("/machine"), machine, &failures);
+        if (!failures.isEmpty())
+            m_seedProblem = QStringLiteral("The sample machine folder could not be copied completely to \"%1\". "
+                                           "Missing:\n%2")
+                                .arg(machine, failures.join('\n'));
         r.replace(QStringLiteral("${USERMACHINE}"), machine);
     }
     r.replace(QStringLiteral("${RESOURCES}"), resourceDir());
@@ -68,7 +82,7 @@ bool Registry::load() {
         if (!f.open(QIODevice::ReadOnly))
             return m_readable = false;
         data = f.readAll();
-    } else {
+    } else if (m_access == Access::ReadWrite) {
         // First run: the store is seeded from the bundled defaults, as an installer
         // would have written the key.
         QFile d(resourceDir() + QStringLiteral("/defaults/registry.json"));
@@ -82,6 +96,10 @@ bool Registry::load() {
     QJsonParseError err;
     QJsonDocument doc = QJsonDocument::fromJson(data, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (m_access == Access::ReadOnly) {
+            m_problem = QStringLiteral("The settings file \"%1\" is damaged.").arg(m_path);
+            return m_readable = false;
+        }
         // A damaged store is kept aside and the program starts as on a first run.
         // When it cannot be kept aside it stays as it is: nothing is written over it.
         const QString aside = m_path + QStringLiteral(".damaged");
@@ -118,6 +136,8 @@ bool Registry::load() {
 }
 
 void Registry::save() {
+    if (m_access == Access::ReadOnly)
+        throw RegistryError(QStringLiteral("Failed to set data for '%1'").arg(m_firstPending));
     QJsonObject root;
     for (const Key& k : m_keys) {
         QJsonArray arr;
@@ -166,7 +186,7 @@ bool Registry::OpenKey(const QString& key, bool canCreate) {
             m_keyOpen = true;
             return true;
         }
-    if (!canCreate)
+    if (!canCreate || m_access == Access::ReadOnly)
         return false;
     m_keys.append(Key{key, {}});
     m_current = key;

@@ -22,7 +22,12 @@ public:
     // The settings key of the editor program.
     static const QString kSetUpKey;  // "SOFTWARE\Korvane\SetUp"
 
-    explicit Registry(const QString& filePath = defaultFilePath());
+    // ReadOnly: the store is only read. A missing file is an empty store (nothing is
+    // seeded), a damaged one is reported in problem() and left as it is, and
+    // nothing is ever written.
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit Registry(const QString& filePath = defaultFilePath(), Access access = Access::ReadWrite);
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -64,6 +69,10 @@ public:
     // Set when the file was damaged and could not be kept aside: the store is then
     // neither read nor written, and this text tells the user why.
     const QString& problem() const { return m_problem; }
+    // Set on a first run when files of the sample machine folder could not be
+    // copied beside the store: which files, and the system's reason for each.
+    // The store itself is read and written as usual.
+    const QString& seedProblem() const { return m_seedProblem; }
 
 private:
     struct Value {
@@ -78,7 +87,7 @@ private:
     };
 
     bool load();
-    QString seededText(const QString& text) const;
+    QString seededText(const QString& text);
     void save();
     Key* currentKey();
     const Key* currentKey() const;
@@ -86,6 +95,7 @@ private:
     Value& findOrAdd(const QString& name);
 
     QString m_path;
+    Access m_access = Access::ReadWrite;
     QList<Key> m_keys;
     QString m_current;
     bool m_keyOpen = false;
@@ -95,6 +105,7 @@ private:
     QString m_firstPending;
     QString m_saveError;
     QString m_problem;
+    QString m_seedProblem;
 };
 
 }  // namespace korv

@@ -1,6 +1,7 @@
 #include "db/aliases.h"
 
 #include "core/registry.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace korv::db {
 
@@ -72,11 +72,9 @@ void AliasStore::add(const Alias& alias) {
                             {QStringLiteral("driver"), alias.driver},
                             {QStringLiteral("params"), alias.params}});
     QFileInfo(m_path).absoluteDir().mkpath(QStringLiteral("."));
-    QSaveFile f(m_path);
-    const QByteArray data = QJsonDocument(QJsonObject{{QStringLiteral("aliases"), kept}}).toJson();
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw DbError(QStringLiteral("Cannot register the database alias %1 in %2: %3")
-                          .arg(alias.name, m_path, f.errorString()));
+    QString reason;
+    if (!writeFileSafely(m_path, QJsonDocument(QJsonObject{{QStringLiteral("aliases"), kept}}).toJson(), &reason))
+        throw DbError(QStringLiteral("Cannot register the database alias %1 in %2: %3").arg(alias.name, m_path, reason));
 }
 
 QString aliasFolder(const QString& name, const AliasStore& store) {

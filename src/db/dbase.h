@@ -33,10 +33,17 @@ struct Value {
     float asSingle() const;
 };
 
+// Why the header of a dBASE file does not match the file, or empty when it does:
+// the records it promises must fit the file, the field descriptors must lie
+// within the header and end with its end mark (0x0D), and the fields must fit a
+// record. Reads the header only.
+QString dbaseHeaderProblem(const QString& path);
+
 class Table {
 public:
     // Opens table name (file "<name>.dbf", any case) in folder. Throws DbError
-    // when the file is missing or no dBASE table.
+    // when the file is missing, no dBASE table, or damaged (its header does not
+    // match the file: see dbaseHeaderProblem).
     static Table open(const QString& folder, const QString& name);
 
     const QString& name() const { return m_name; }

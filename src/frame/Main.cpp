@@ -173,6 +173,8 @@ void TFrameForm::FormCreate() {
     m_registry->OpenKey(korv::Registry::kSetUpKey, true);
     if (!m_registry->problem().isEmpty())
         korv::showMessage(this, m_registry->problem(), QStringLiteral("Quillmark"), QMessageBox::Warning);
+    if (!m_registry->seedProblem().isEmpty())
+        korv::showMessage(this, m_registry->seedProblem(), QStringLiteral("Quillmark"), QMessageBox::Warning);
     setAcceptDrops(true);
     korv::loadSettings(*m_registry, Settings);
     buildEditorFont();

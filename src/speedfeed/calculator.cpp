@@ -8,12 +8,6 @@ namespace korv::speedfeed {
 
 namespace {
 
-// Missing cutting data met inside a computation.
-class NoDataError : public KorvError {
-public:
-    NoDataError() : KorvError(kNoData) {}
-};
-
 // A factor of a correction table; missing (no row in the window, or a blank
 // cell) is no data.
 float factor(const db::Result& r, const QString& column) {
@@ -35,10 +29,24 @@ QString truncText(long double v) {
 float single(const QString& text) { return toSingle(StrToFloat(text)); }
 
 // " NO DATA", and no results left standing.
-Outcome noData(CutFields& f) {
+Outcome noData(CutFields& f, bool hss = false) {
     f.message = kNoData;
-    f.clearResults();
+    f.clearResults(hss);
     return Outcome::NoData;
+}
+
+// A computed whole number that must fit 32 bits.
+int toInt32(long double v) {
+    checked(v);
+    if (!(std::fabs(v) < 2147483648.0L))
+        throw MathError(kOverflow);
+    return static_cast<int>(v);
+}
+
+// Spindle speed and feed are never negative (negative base data or factors).
+void checkShown(long double spindle, long double feed) {
+    if (spindle < 0 || feed < 0)
+        throw NoDataError();
 }
 
 }  // namespace
@@ -47,9 +55,13 @@ QString formatValue(const QString& pattern, long double value) {
     return pattern.isEmpty() ? FloatToStr(value) : FormatFloat(pattern, value);
 }
 
+int average(int a, int b) {
+    return static_cast<int>((qint64(a) + b) / 2);
+}
+
 int settleFeed(CutFields& f, int hi, int lo) {
     if (f.chipLoad.isEmpty())
-        f.chipLoad = QString::number((hi + lo) / 2);
+        f.chipLoad = QString::number(average(hi, lo));
     int v = StrToInt(f.chipLoad);
     if (v > hi)
         v = hi;
@@ -71,6 +83,7 @@ void computeSpindleAndFeed(int op, CutFields& f) {
     if (op > SlitMilling)
         z = 1;
     const float feed = toSingle(z * n * c * 0.001);
+    checkShown(n, feed);
     f.feed = formatValue(f.numberPattern, feed);
 }
 
@@ -79,22 +92,23 @@ void computeHssSpindleAndFeed(CutFields& f) {
     const Extended n = std::trunc(fdiv(t, StrToFloat(f.diameter)));
     f.spindle = truncText(n);
     const Extended feed = checked(StrToFloat(f.teeth) * StrToFloat(f.chipLoad) * StrToFloat(f.spindle) * 0.001);
+    checkShown(n, feed);
     f.feed = formatValue(f.numberPattern, feed);
 }
 
 // Runs a computation: missing data and impossible values show " NO DATA", a
 // conversion error clears the results before it is reported.
 template <class F>
-Outcome Calculator::run(CutFields& f, F body) {
+Outcome Calculator::run(CutFields& f, F body, bool hss) {
     try {
         return body();
     } catch (const NoDataError&) {
     } catch (const MathError&) {
     } catch (const ConvertError&) {
-        f.clearResults();
+        f.clearResults(hss);
         throw;
     }
-    return noData(f);
+    return noData(f, hss);
 }
 
 std::optional<BaseRow> Calculator::readBase(const BaseColumns& c, const QString& key) {
@@ -125,7 +139,7 @@ Outcome Calculator::setUpTool(const Choice& c, const std::optional<BaseRow>& bas
     const BaseRow& b = *base;
     f.message.clear();
     return run(f, [&] {
-        const QString average = QString::number((b.fmax + b.fmin) / 2);
+        const QString middle = QString::number(average(b.fmax, b.fmin));
         auto defaults = [&](const char* d, const char* w, const char* z, const QString& chip) {
             f.diameter = QString::fromLatin1(d);
             f.width = QString::fromLatin1(w);
@@ -135,7 +149,7 @@ Outcome Calculator::setUpTool(const Choice& c, const std::optional<BaseRow>& bas
         switch (c.op) {
         case EndMilling:
             if (c.adjust == 0) {
-                defaults("1.0", "1.0", "3", average);
+                defaults("1.0", "1.0", "3", middle);
                 f.numberPattern = QStringLiteral("0.0");
                 fullSlotSpeed(b, StrToInt(f.chipLoad), c, f);
             } else {
@@ -144,7 +158,7 @@ Outcome Calculator::setUpTool(const Choice& c, const std::optional<BaseRow>& bas
             }
             break;
         case FaceMilling:
-            defaults("8.0", "6.0", "10", average);
+            defaults("8.0", "6.0", "10", middle);
             f.numberPattern = QStringLiteral("0.0");
             faceMillingSpeed(b.fmax, b.fmin, b, StrToInt(f.chipLoad), 0.75f, c, f);
             break;
@@ -158,16 +172,16 @@ Outcome Calculator::setUpTool(const Choice& c, const std::optional<BaseRow>& bas
                 defaults(".6", ".3", "2.", QStringLiteral("10"));
                 hssDrillingSpeed(b, 10, f);
             } else {
-                defaults("1.0", ".5", "2.", average);
+                defaults("1.0", ".5", "2.", middle);
                 insertDrillingSpeed(b, StrToInt(f.chipLoad), f);
             }
             break;
         case Reaming:
-            defaults(".781", ".008", "8", average);
+            defaults(".781", ".008", "8", middle);
             reamingSpeed(b, StrToInt(f.chipLoad), f);
             break;
         case Tapping:
-            defaults(".5", "na", "3", average);
+            defaults(".5", "na", "3", middle);
             tappingSpeed(b, StrToInt(f.chipLoad), f);
             break;
         default:
@@ -234,7 +248,7 @@ Outcome Calculator::recompute(const Choice& c, const std::optional<BaseRow>& bas
             f.message.clear();
             int v = 0;
             if (f.chipLoad.isEmpty()) {
-                v = (b.fmax + b.fmin) / 2;
+                v = average(b.fmax, b.fmin);
                 f.chipLoad = QString::number(v);
             } else {
                 v = StrToInt(f.chipLoad);
@@ -269,8 +283,11 @@ void Calculator::sideMillingRange(const BaseRow& b, float w, const Choice& c, Cu
     const float ffx = factor(r, "FFX" + code), ffm = factor(r, "FFM" + code);
     const float maxft = factor(r, QStringLiteral("MAXFT")), minft = factor(r, QStringLiteral("MINFT"));
     f.numberPattern = QStringLiteral("0.");
-    f.fmax = formatValue(f.numberPattern, Extended(b.fmax) * maxft);
-    f.fmin = formatValue(f.numberPattern, Extended(b.fmax) * minft);
+    const Extended rangeMax = Extended(b.fmax) * maxft, rangeMin = Extended(b.fmax) * minft;
+    toInt32(std::round(rangeMax));
+    toInt32(std::round(rangeMin));
+    f.fmax = formatValue(f.numberPattern, rangeMax);
+    f.fmin = formatValue(f.numberPattern, rangeMin);
     const int hi = StrToInt(f.fmax), lo = StrToInt(f.fmin);
     int v = 0;
     if (!f.chipLoad.isEmpty()) {
@@ -280,7 +297,7 @@ void Calculator::sideMillingRange(const BaseRow& b, float w, const Choice& c, Cu
         else if (v < 1)
             v = lo;
     } else {
-        v = (hi + lo) / 2;
+        v = average(hi, lo);
     }
     f.chipLoad = QString::number(v);
     sideMillingSpeed(hi, lo, b, v, ffx, ffm, c, f);
@@ -335,13 +352,14 @@ void Calculator::reamingSpeed(const BaseRow& b, int v, CutFields& f) {
     const QString code = speedRatioCode(speedRatio(b.speedAtMax, b.speedAtMin));
     const db::Result r = m_db.run(reamingQuery(code, feedRatioWindow(v, b.fmax)));
     const float ratio = factor(r, "RATIO" + code);
-    const float l = toSingle(b.speedAtMin + fdiv(v - b.fmin, b.fmax - b.fmin) * (b.speedAtMax - b.speedAtMin));
+    const float l = toSingle(b.speedAtMin + fdiv(Extended(v) - b.fmin, Extended(b.fmax) - b.fmin) *
+                                                (Extended(b.speedAtMax) - b.speedAtMin));
     f.surfaceSpeed = truncText(Extended(l) * ratio);
 }
 
 void Calculator::tappingSpeed(const BaseRow& b, int v, CutFields& f) {
-    f.surfaceSpeed =
-        truncText(b.speedAtMin + fdiv(v - b.fmin, b.fmax - b.fmin) * Extended(b.speedAtMax - b.speedAtMin));
+    f.surfaceSpeed = truncText(b.speedAtMin + fdiv(Extended(v) - b.fmin, Extended(b.fmax) - b.fmin) *
+                                                  (Extended(b.speedAtMax) - b.speedAtMin));
 }
 
 // ---- High-speed steel
@@ -379,16 +397,18 @@ Outcome Calculator::setUpHss(int op, const std::optional<HssBase>& base, CutFiel
 Outcome Calculator::endMillHssFeed(const QString& feedIndex, int diameterIndex, int depthIndex, CutFields& f) {
     const QString column = QStringLiteral("F") + QString::number(endMillFeedColumn(diameterIndex, depthIndex));
     const db::Value v = m_db.run(hssFeedQuery({column}, feedIndex)).value(column);
-    return run(f, [&] {
-        if (v.isNull()) {
-            f.chipLoad.clear();
-            throw NoDataError();
-        }
-        f.message.clear();
-        f.chipLoad = v.asString();
-        computeHssSpindleAndFeed(f);
-        return Outcome::Computed;
-    });
+    return run(
+        f,
+        [&] {
+            // No feed for this diameter and depth: the chip load shown stays.
+            if (v.isNull())
+                throw NoDataError();
+            f.chipLoad = v.asString();
+            computeHssSpindleAndFeed(f);
+            f.message.clear();
+            return Outcome::Computed;
+        },
+        true);
 }
 
 Outcome Calculator::loadHssFeedRange(const QString& feedIndex, int first, int count, CutFields& f) {
@@ -396,32 +416,37 @@ Outcome Calculator::loadHssFeedRange(const QString& feedIndex, int first, int co
     if (count > 1)
         columns << QStringLiteral("F") + QString::number(first + count - 1);
     const db::Result r = m_db.run(hssFeedQuery(columns, feedIndex));
-    return run(f, [&] {
-        const db::Value lo = r.value(columns.first());
-        const db::Value hi = count > 1 ? r.value(columns.last()) : db::Value{};
-        if (lo.isNull() || (count > 1 && hi.isNull())) {
-            f.chipLoad.clear();
-            throw NoDataError();
-        }
-        f.message.clear();
-        if (count > 1) {
-            f.fmin = lo.asString();
-            f.fmax = hi.asString();
-            f.chipLoad = QString::number(static_cast<int>(
-                std::trunc((Extended(StrToInt(f.fmax)) + StrToInt(f.fmin)) * 0.5)));
-        } else {
-            f.chipLoad = lo.asString();
-        }
-        computeHssSpindleAndFeed(f);
-        return Outcome::Computed;
-    });
+    return run(
+        f,
+        [&] {
+            const db::Value lo = r.value(columns.first());
+            const db::Value hi = count > 1 ? r.value(columns.last()) : db::Value{};
+            if (lo.isNull() || (count > 1 && hi.isNull()))
+                throw NoDataError();
+            if (count > 1) {
+                f.fmin = lo.asString();
+                f.fmax = hi.asString();
+                f.chipLoad = QString::number(static_cast<int>(
+                    std::trunc((Extended(StrToInt(f.fmax)) + StrToInt(f.fmin)) * 0.5)));
+            } else {
+                f.chipLoad = lo.asString();
+            }
+            computeHssSpindleAndFeed(f);
+            f.message.clear();
+            return Outcome::Computed;
+        },
+        true);
 }
 
 Outcome Calculator::recomputeHss(CutFields& f) {
-    return run(f, [&] {
-        computeHssSpindleAndFeed(f);
-        return Outcome::Computed;
-    });
+    return run(
+        f,
+        [&] {
+            computeHssSpindleAndFeed(f);
+            f.message.clear();
+            return Outcome::Computed;
+        },
+        true);
 }
 
 }  // namespace korv::speedfeed

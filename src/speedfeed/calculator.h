@@ -5,10 +5,13 @@
 // (CutFields) so that the window only copies texts in and out.
 //
 // Conversions of the user's texts fail with ConvertError (the fields' results are
-// cleared first); missing cutting data or an impossible value (a diameter of 0,
-// equal ends of a feed range) give Outcome::NoData with " NO DATA" in the message
-// and the results cleared. Intermediate quantities are stored in single precision,
-// the arithmetic between is extended.
+// cleared first); missing cutting data, an impossible value (a diameter of 0,
+// equal ends of a feed range) or a result that cannot be shown (a negative speed
+// or feed, a number beyond 32 bits) give Outcome::NoData with " NO DATA" in the
+// message and the results cleared. Only results are cleared, never an input: in
+// the HSS operations the surface speed is an input (read once at set-up), so it
+// stays, and so does a chip load the feed table has no value for. Intermediate
+// quantities are stored in single precision, the arithmetic between is extended.
 #include "speedfeed/queries.h"
 
 #include <optional>
@@ -16,6 +19,12 @@
 namespace korv::speedfeed {
 
 inline const QString kNoData = QStringLiteral(" NO DATA");
+
+// No answer to show: missing cutting data, or a result that cannot be shown.
+class NoDataError : public KorvError {
+public:
+    NoDataError() : KorvError(kNoData) {}
+};
 
 // The fields the computations read and write, as texts.
 struct CutFields {
@@ -30,7 +39,13 @@ struct CutFields {
     QString message;       // " NO DATA" or empty
     QString numberPattern; // the pattern of formatValue; empty: the general format
 
-    void clearResults() { spindle.clear(); feed.clear(); surfaceSpeed.clear(); }
+    // Empties the results; the surface speed too unless it is an input (HSS).
+    void clearResults(bool speedIsInput = false) {
+        spindle.clear();
+        feed.clear();
+        if (!speedIsInput)
+            surfaceSpeed.clear();
+    }
 };
 
 // What is chosen in the window for operations 0-5.
@@ -60,12 +75,16 @@ enum class Outcome { Computed, NoData, None };
 // A value written with a pattern; the general number format for an empty one.
 QString formatValue(const QString& pattern, long double value);
 
+// The middle of a feed range, (a + b) / 2 truncated toward zero, without overflow.
+int average(int a, int b);
+
 // Settles the chosen feed against the range (hi, lo): empty gives (hi + lo) / 2;
 // above hi gives hi; below 1 gives lo. Writes and returns it.
 int settleFeed(CutFields& f, int hi, int lo);
 
 // Spindle speed and feed from the corrected surface speed (operations 0-5; hole
-// operations feed per revolution, one tooth).
+// operations feed per revolution, one tooth). A negative spindle speed or feed
+// throws NoDataError.
 void computeSpindleAndFeed(int op, CutFields& f);
 // The same for HSS operations: whole RPM from the truncated speed, the feed with
 // the window's current pattern.
@@ -100,7 +119,7 @@ public:
 
 private:
     template <class F>
-    Outcome run(CutFields& f, F body);
+    Outcome run(CutFields& f, F body, bool hss = false);
 
     void fullSlotSpeed(const BaseRow& b, int v, const Choice& c, CutFields& f);
     void sideMillingRange(const BaseRow& b, float w, const Choice& c, CutFields& f);

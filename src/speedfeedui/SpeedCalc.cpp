@@ -2,13 +2,17 @@
 
 #include "core/gcodetext.h"
 #include "platform/errorhandler.h"
+#include "platform/help.h"
 #include "platform/icons.h"
+#include "platform/screenfit.h"
+#include "platform/toolhost.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -131,6 +135,7 @@ TSpeedMain::TSpeedMain(std::unique_ptr<Database> database, QWidget* parent)
     ComboBox4->setCurrentIndex(0);
     ComboBox3->setCurrentIndex(0);
     resize(sizeHint().expandedTo(QSize(639, 351)));
+    fitToScreen(this);
 }
 
 TSpeedMain::~TSpeedMain() = default;
@@ -276,7 +281,8 @@ void TSpeedMain::buildControls() {
     Label1->setFont(bold);
     Label13 = label("Label13", QStringLiteral("Feed Rate"), result);
     Edit4 = edit("Edit4", result, false);
-    Edit4->setMaxLength(2);
+    // Two digits are typed; a wider chip load the window proposes (a side-milling
+    // range widened for a narrow cut) is shown whole, not cut to two digits.
     Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), Edit4));
     Label25 = label("Label25", QStringLiteral("Surface Speed"), result);
     Label14 = label("Label14", QString(), result);
@@ -304,7 +310,20 @@ void TSpeedMain::buildControls() {
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     Memo1->setPlainText(kTwistDrillText.join('\n'));
-    Memo1->setMinimumHeight(Memo1->fontMetrics().lineSpacing() * 4);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Room for the longest hint, every line whole: the memo never scrolls.
+    {
+        const QFontMetrics fm = Memo1->fontMetrics();
+        int lines = 0, width = 0;
+        for (const QStringList* text : {&kTwistDrillText, &kInterpolationText, &kReamerText}) {
+            lines = std::max(lines, int(text->size()));
+            for (const QString& line : *text)
+                width = std::max(width, fm.horizontalAdvance(line));
+        }
+        const int margins = 2 * int(std::ceil(Memo1->document()->documentMargin())) + 2 * Memo1->frameWidth();
+        Memo1->setMinimumSize(width + margins + fm.averageCharWidth(), lines * fm.lineSpacing() + margins + 2);
+    }
     resultGrid->addWidget(Label1, 0, 0);
     resultGrid->addWidget(Label13, 1, 0);
     resultGrid->addWidget(Edit4, 1, 1);
@@ -357,7 +376,7 @@ void TSpeedMain::buildControls() {
     connect(ComboBox2, &QComboBox::activated, this, [this] { guarded([this] { ComboBox2Change(); }); });
     connect(ComboBox3, &QComboBox::activated, this, [this] { comboChanged(); });
     connect(ComboBox4, &QComboBox::activated, this, [this] { comboChanged(); });
-    connect(m_adjust, &QButtonGroup::idClicked, this, [this] { guarded([this] { RadioGroup1Click(); }); });
+    connect(m_adjust, &QButtonGroup::idClicked, this, [this] { recomputeOnce([this] { RadioGroup1Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &TSpeedMain::BitBtn1Click);
     for (QLineEdit* e : {Edit1, Edit2, Edit6}) {
         m_lastValid[e] = QString();
@@ -367,7 +386,7 @@ void TSpeedMain::buildControls() {
         e->installEventFilter(this);
         connect(e, &QLineEdit::returnPressed, this, [this, e] {
             if (e == Edit2)
-                guarded([this] { Edit4Exit(); });
+                recomputeOnce([this] { Edit4Exit(); });
             else
                 leaveField();
         });
@@ -381,31 +400,58 @@ bool TSpeedMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == ComboBox1 &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         guarded([this] { ComboBox1Enter(); });
-    } else if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    } else if (event->type() == QEvent::FocusOut && leavesField(static_cast<QFocusEvent*>(event)->reason())) {
         if (watched == ComboBox1)
             ComboBox1Exit();
         else if (watched == Edit2)
-            guarded([this] { Edit4Exit(); });
+            recomputeOnce([this] { Edit4Exit(); });
         else if (watched == Edit1 || watched == Edit4 || watched == Edit6)
             leaveField();
     }
     return QDialog::eventFilter(watched, event);
 }
 
+bool TSpeedMain::leavesField(Qt::FocusReason reason) {
+    // A field is left when the focus moves to another control of this window; a
+    // list or message box opening over the window (or another window taking the
+    // activation) leaves it where it is.
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+void TSpeedMain::recomputeOnce(const std::function<void()>& compute) {
+    // While a failed computation's message is up, nothing computes again: one
+    // message for each failed recomputation.
+    if (m_computing)
+        return;
+    m_computing = true;
+    guarded(compute);
+    m_computing = false;
+}
+
+void TSpeedMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        // The editor's copy has its help topic; Rotafex's has none.
+        if (const int context = helpContextOf(this))
+            toolHost().showHelp(context);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TSpeedMain::leaveField() {
     if (!Panel1->isVisible())
         return;
     if (m_leave == Leave::Recompute)
-        guarded([this] { Edit4Exit(); });
+        recomputeOnce([this] { Edit4Exit(); });
     else if (m_leave == Leave::Hss)
-        guarded([this] { ComputeHssSpindleAndFeed(); });
+        recomputeOnce([this] { ComputeHssSpindleAndFeed(); });
 }
 
 void TSpeedMain::comboChanged() {
     if (m_comboChange == ComboChange::Recompute)
-        guarded([this] { Edit4Exit(); });
+        recomputeOnce([this] { Edit4Exit(); });
     else if (m_comboChange == ComboChange::HssEndMill)
-        guarded([this] { EndMillHssFeed(); });
+        recomputeOnce([this] { EndMillHssFeed(); });
 }
 
 int TSpeedMain::adjustIndex() const {

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -140,6 +141,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // F1: the window's help topic.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Leave { None, Recompute, Hss };
@@ -158,6 +161,8 @@ private:
     speedfeed::Choice choice() const;
     void leaveField();
     void comboChanged();
+    static bool leavesField(Qt::FocusReason reason);
+    void recomputeOnce(const std::function<void()>& compute);
 
     std::unique_ptr<speedfeed::Database> m_db;
     speedfeed::Calculator m_calc;
@@ -169,6 +174,7 @@ private:
     Leave m_leave = Leave::None;
     ComboChange m_comboChange = ComboChange::None;
     bool m_filterBusy = false;
+    bool m_computing = false;
     QHash<QLineEdit*, QString> m_lastValid;
     QButtonGroup* m_adjust = nullptr;
     QLabel* m_hint = nullptr;

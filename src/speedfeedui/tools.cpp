@@ -20,8 +20,7 @@ void registerSpeedFeedTools() {
             return 0;
         }
         w->setAttribute(Qt::WA_DeleteOnClose);
-        setHelpContext(w, 117);
-        installHelpKey(w);
+        setHelpContext(w, 117);  // F1 shows it (TSpeedMain::keyPressEvent)
         dialogs().execModal(w);
         return 0;
     });

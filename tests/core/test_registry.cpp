@@ -1,9 +1,11 @@
 #include "core/errors.h"
+#include "core/paths.h"
 #include "core/registry.h"
 #include "support/fulldisk.h"
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -143,4 +145,64 @@ TEST(Registry, FailedSaveKeepsTheOldStoreAndTellsWhy) {
     ASSERT_TRUE(again.OpenKey(Registry::kSetUpKey, false));
     EXPECT_EQ(again.ReadString("RapidFeed"), "5000");
     EXPECT_EQ(again.ReadString("MachINIDir"), "/home/cnc/machine");
+}
+
+// First run on a nearly full disk: the machine files that could not be copied are
+// named with the system's reason, no half copy is left, and the store itself is
+// still read (and written when there is room).
+TEST(Registry, SeedingOnAFullDiskNamesTheFilesNotCopied) {
+    korv::test::SmallDisk disk(48 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    Registry reg(disk.path("registry.json"));
+    ASSERT_TRUE(reg.OpenKey(Registry::kSetUpKey, true));
+    EXPECT_TRUE(reg.problem().isEmpty());
+    EXPECT_EQ(reg.ReadString("MachINIDir"), disk.path("machine"));
+    const QString& report = reg.seedProblem();
+    ASSERT_FALSE(report.isEmpty()) << "48 KB cannot hold the sample machine folder";
+    EXPECT_TRUE(report.contains(disk.path("machine"))) << qPrintable(report);
+    // Every sample file is either copied whole or named with the reason.
+    const QString sample = korv::resourceDir() + "/machine";
+    int copied = 0, missing = 0;
+    for (const QString& rel : QDir(sample).entryList(QDir::Files) +
+                                  QDir(sample + "/DBase").entryList(QDir::Files).replaceInStrings(QRegularExpression("^"), "DBase/")) {
+        const QString target = disk.path("machine/" + rel);
+        if (QFile::exists(target)) {
+            EXPECT_EQ(korv::test::fileBytes(target), korv::test::fileBytes(sample + "/" + rel)) << qPrintable(rel);
+            ++copied;
+        } else {
+            EXPECT_TRUE(report.contains(target + ": No space left on device")) << qPrintable(rel) << "\n"
+                                                                               << qPrintable(report);
+            ++missing;
+        }
+    }
+    EXPECT_GT(copied, 0);
+    EXPECT_GT(missing, 0);
+
+    // With room enough, nothing to report.
+    korv::test::TestEnv env(/*empty=*/false);
+    Registry roomy(env.registryFile());
+    ASSERT_TRUE(roomy.OpenKey(Registry::kSetUpKey, true));
+    EXPECT_EQ(roomy.seedProblem(), "");
+}
+
+// A store opened only for reading: nothing is seeded, a damaged file is reported
+// with its path and left alone (no copy kept aside), and nothing is written.
+TEST(Registry, ReadOnlyAccessWritesNothing) {
+    korv::test::TestEnv env;
+    env.writeFile("registry.json", "{ not json");
+    {
+        Registry reg(env.registryFile(), Registry::Access::ReadOnly);
+        EXPECT_FALSE(reg.OpenKey(Registry::kSetUpKey, false));
+        EXPECT_EQ(reg.problem(), "The settings file \"" + env.registryFile() + "\" is damaged.");
+    }
+    EXPECT_FALSE(QFile::exists(env.registryFile() + ".damaged"));
+    EXPECT_EQ(env.readFile(env.registryFile()), QByteArray("{ not json"));
+
+    korv::test::TestEnv fresh(/*empty=*/false);
+    Registry none(fresh.registryFile(), Registry::Access::ReadOnly);
+    EXPECT_FALSE(none.OpenKey(Registry::kSetUpKey, true));
+    EXPECT_TRUE(none.problem().isEmpty());
+    EXPECT_FALSE(QFile::exists(fresh.registryFile()));
+    EXPECT_FALSE(QFile::exists(fresh.dir() + "/machine"));
 }

@@ -1,9 +1,11 @@
 #include "db/aliases.h"
 #include "db/query.h"
+#include "support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
@@ -40,6 +42,30 @@ QString writeFixture(const QTemporaryDir& dir) {
     return dir.path();
 }
 
+// A copy of the fixture table with bytes changed.
+void patch(const QString& from, const QString& to, const QList<QPair<int, QByteArray>>& changes, int cut = 0) {
+    QFile in(from);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    for (const auto& [at, b] : changes)
+        bytes.replace(at, b.size(), b);
+    bytes.chop(cut);
+    QFile out(to);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray le16(quint16 v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
 Query equalsQuery(const QString& table, const QStringList& columns, const QString& where, const QString& param) {
     Query q;
     q.table = table;
@@ -66,6 +92,63 @@ TEST(DbTable, ReadsCaseInsensitivelySkipsDeletedAndRendersValues) {
     EXPECT_TRUE(t.rows()[2][2].isNull());
     EXPECT_THROW(t.rows()[2][2].asInteger(), DbError);
     EXPECT_THROW(Table::open(folder, QStringLiteral("Missing")), DbError);
+}
+
+// A table whose header does not match its file is refused before its records are
+// read: at once, naming the table and why, with nothing printed by the table
+// library.
+TEST(DbTable, DamagedHeadersAreRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QString folder = writeFixture(dir);
+    const QString good = folder + "/" + QDir(folder).entryList(QDir::Files).value(0);
+    // The fixture: 4 records of 1 + 6 + 4 + 7 = 18 bytes after a header of
+    // 32 + 3 * 32 + 1 = 129 bytes ending in 0x0D.
+    ASSERT_EQ(dbaseHeaderProblem(good), "");
+    struct C {
+        const char* what;
+        QList<QPair<int, QByteArray>> changes;
+        int cut;
+        const char* why;
+    };
+    const C cases[] = {
+        {"more records than the file holds", {{4, le32(1000)}}, 0, "the header promises 1000 records, the file holds 4"},
+        {"a count near 2^32", {{4, le32(3276616u * 1000u)}}, 0,
+         "the header promises 3276616000 records, the file holds 4"},
+        {"the last record cut short", {}, 5, "the header promises 4 records, the file holds 3"},
+        {"a header longer than the file", {{8, le16(60000)}}, 0, "the header promises 60000 header bytes, the file holds"},
+        {"no end mark", {{128, QByteArray(1, ' ')}}, 0, "the header has no end mark (0x0D)"},
+        {"descriptors beyond the header", {{8, le16(80)}}, 0, "the field descriptors run beyond the header"},
+        {"fields wider than a record", {{10, le16(12)}}, 0, "the fields are 17 bytes wide, a record holds 11"},
+        {"a header too short", {{8, le16(20)}}, 0, "the header length 20 is too short"},
+        {"no record length", {{10, le16(0)}}, 0, "the header gives no record length"},
+    };
+    for (const C& c : cases) {
+        QTemporaryDir bad;
+        patch(good, bad.path() + "/Parts.dbf", c.changes, c.cut);
+        testing::internal::CaptureStderr();
+        try {
+            Table::open(bad.path(), "Parts");
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("Table Parts cannot be read: " + bad.path() + "/Parts.dbf is damaged: " +
+                                               c.why))
+                << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+    }
+    // A file too short for a header, and one that is no table at all.
+    QTemporaryDir other;
+    QFile stub(other.path() + "/Parts.dbf");
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("\x03 short");
+    stub.close();
+    EXPECT_THROW(Table::open(other.path(), "Parts"), DbError);
+    // A trailing end-of-file byte (0x1A) is no damage.
+    QFile eof(good);
+    ASSERT_TRUE(eof.open(QIODevice::Append));
+    eof.write("\x1a");
+    eof.close();
+    EXPECT_EQ(Table::open(folder, "Parts").rows().size(), 3);
 }
 
 TEST(DbQuery, WritesTheCalculatorsSqlTexts) {
@@ -206,4 +289,29 @@ TEST(DbAliases, RegisterReplaceAndFind) {
     f.write("{ not json");
     f.close();
     EXPECT_THROW(AliasStore(dir.path() + "/bad.json").find("KORVDB"), DbError);
+}
+
+// Registering on a full file system: the error with the system's reason, and the
+// old file whole (another alias kept); without an old file, none is left behind.
+TEST(DbAliases, AFullDiskKeepsTheOldFile) {
+    korv::test::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    AliasStore store(disk.path("aliases.json"));
+    store.add({"OTHERDB", "DBASE", "PATH:/other/"});
+    const QByteArray before = korv::test::fileBytes(disk.path("aliases.json"));
+    disk.fill();
+    try {
+        store.add({"KORVDB", "DBASE", "PATH:" + QString(2000, 'x') + "/"});
+        ADD_FAILURE() << "registered on a full disk";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("KORVDB")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("No space left on device")) << e.message().toStdString();
+    }
+    EXPECT_EQ(korv::test::fileBytes(disk.path("aliases.json")), before);
+    EXPECT_EQ(aliasFolder("OTHERDB", store), "/other/");
+
+    AliasStore fresh(disk.path("new.json"));
+    EXPECT_THROW(fresh.add({"KORVDB", "DBASE", "PATH:/x/"}), DbError);
+    EXPECT_FALSE(QFile::exists(disk.path("new.json")));
 }

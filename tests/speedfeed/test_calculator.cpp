@@ -252,10 +252,15 @@ TEST_F(CalcTest, HighSpeedSteelFeeds) {
     ASSERT_EQ(calc.endMillHssFeed("H01", 2, 1, f), Outcome::Computed);
     EXPECT_EQ(f.chipLoad, "5");
     EXPECT_EQ(db.sent.last(), "SELECT F6 FROM HSSFe WHERE INDX_HSS = :INDHSS");
-    // A diameter without a feed never keeps the previous diameter's feed.
+    // A diameter without a feed shows no answer; the inputs (chip load, surface
+    // speed) stay, so the next change computes again.
     ASSERT_EQ(calc.endMillHssFeed("H01", 3, 1, f), Outcome::NoData);
-    EXPECT_EQ(f.chipLoad, "");
-    EXPECT_EQ(f.spindle, "");
+    EXPECT_EQ(f.message, kNoData);
+    EXPECT_EQ(f.spindle + f.feed, "");
+    EXPECT_EQ(f.chipLoad + " " + f.surfaceSpeed, "5 90");
+    ASSERT_EQ(calc.recomputeHss(f), Outcome::Computed);
+    EXPECT_EQ(f.message, "");
+    EXPECT_FALSE(f.spindle.isEmpty());
 
     // Slab mills: Fmin 4, Fmax 7, proposes 5.
     ASSERT_EQ(calc.setUpHss(SlabMillsHss, HssBase{"90", "H01"}, f), Outcome::Computed);
@@ -278,4 +283,89 @@ TEST_F(CalcTest, HighSpeedSteelFeeds) {
     f.surfaceSpeed = "90";
     f.diameter = "0";
     EXPECT_EQ(calc.recomputeHss(f), Outcome::NoData);
+}
+
+// After a failed HSS computation the inputs stay: the surface speed read at
+// set-up and the chip load. Each row fails once, then computes again once the
+// field is mended.
+TEST_F(CalcTest, HighSpeedSteelFailuresLeaveTheInputs) {
+    struct R {
+        const char* what;
+        const char* diameter;  // the failing text, mended to "0.5" afterwards
+        Outcome outcome;       // or a conversion error when None
+    };
+    const R rows[] = {
+        {"diameter 0", "0", Outcome::NoData},
+        {"empty diameter", "", Outcome::None},
+        {"not a number", "x", Outcome::None},
+    };
+    for (const R& r : rows) {
+        CutFields h;
+        h.surfaceSpeed = "90";
+        h.teeth = "4";
+        h.chipLoad = "3";
+        h.diameter = r.diameter;
+        h.spindle = "1";
+        h.feed = "1";
+        if (r.outcome == Outcome::None)
+            EXPECT_THROW(calc.recomputeHss(h), korv::ConvertError) << r.what;
+        else
+            EXPECT_EQ(calc.recomputeHss(h), r.outcome) << r.what;
+        EXPECT_EQ(h.spindle + h.feed, "") << r.what;
+        EXPECT_EQ(h.surfaceSpeed + "/" + h.chipLoad, "90/3") << r.what;
+        h.diameter = "0.5";
+        ASSERT_EQ(calc.recomputeHss(h), Outcome::Computed) << r.what;
+        EXPECT_EQ(h.spindle + " " + h.feed, "686 8.232") << r.what;
+        EXPECT_EQ(h.message, "") << r.what;
+    }
+}
+
+// Base rows at the ends of 32 bits: the averages never overflow, and a result
+// that cannot be shown (negative, beyond 32 bits) is " NO DATA", never a
+// negative feed.
+TEST_F(CalcTest, ExtremeBaseRowsNeverGiveANegativeFeed) {
+    for (const char* c : {"RATIO100", "RATIO150", "RATIO125", "DLA02000", "FFX125", "FFM125", "MAXFT", "MINFT",
+                          "RS100", "RS135", "DL01015", "RD075", "DL10015"})
+        db.set(c, 1.0);
+    constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+    struct R {
+        const char* what;
+        Choice c;
+        BaseRow b;
+        const char* chipLoad;  // after the set-up; empty when no answer
+    };
+    const R rows[] = {
+        {"end milling, Fmax at the top", {5, EndMilling, 1, 0, 2, 0}, {kMax, 150, 300, 400}, "1073741898"},
+        {"face milling, both at the top", {5, FaceMilling, 1, 0, 3, 0}, {kMax, kMax, 300, 300}, "2147483647"},
+        {"drilling, Fmin at the bottom: a negative chip load", {5, Drilling, 1, 0, 0, 0}, {10, kMin, 300, 400}, ""},
+        {"reaming, Fmin at the bottom", {5, Reaming, 0, 0, 0, 0}, {kMax, kMin, 300, 400}, "0"},
+        {"tapping, speeds at both ends", {5, Tapping, 0, 0, 0, 0}, {kMax, 1, kMax, kMin}, "1073741824"},
+        {"side milling, range beyond 32 bits", {5, EndMilling, 0, 1, 2, 0}, {kMax, 150, 300, 400}, ""},
+        {"negative speeds", {5, EndMilling, 1, 0, 2, 0}, {12, 4, -300, -400}, ""},
+    };
+    for (const R& r : rows) {
+        if (QString(r.what).startsWith("side"))
+            db.set("MAXFT", 2.0);
+        f = CutFields{};
+        const Outcome o = calc.setUpTool(r.c, r.b, f);
+        if (*r.chipLoad) {
+            EXPECT_EQ(o, Outcome::Computed) << r.what;
+            EXPECT_EQ(f.chipLoad, r.chipLoad) << r.what;
+        } else {
+            EXPECT_EQ(o, Outcome::NoData) << r.what << " " << qPrintable(f.chipLoad) << " " << qPrintable(f.feed);
+            EXPECT_EQ(f.message, kNoData) << r.what;
+        }
+        EXPECT_FALSE(f.feed.startsWith('-')) << r.what << " " << qPrintable(f.feed);
+        EXPECT_FALSE(f.spindle.startsWith('-')) << r.what << " " << qPrintable(f.spindle);
+        EXPECT_FALSE(f.chipLoad.startsWith('-') && o == Outcome::Computed) << r.what;
+        // Leaving a field with the defaults answers the same way.
+        EXPECT_EQ(calc.recompute(r.c, r.b, f), o) << r.what;
+        EXPECT_FALSE(f.feed.startsWith('-')) << r.what << " " << qPrintable(f.feed);
+    }
+    // The middle of a range, truncated toward zero.
+    EXPECT_EQ(average(kMax, kMax), kMax);
+    EXPECT_EQ(average(kMin, kMin), kMin);
+    EXPECT_EQ(average(kMax, kMin), 0);
+    EXPECT_EQ(average(7, 2), 4);
+    EXPECT_EQ(average(-7, 2), -2);
 }

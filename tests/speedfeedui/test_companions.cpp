@@ -7,8 +7,10 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "support/fakedialogs.h"
+#include "support/fulldisk.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -130,4 +132,57 @@ TEST_F(CompanionTest, RotafexNeedsTheAliasAndEndsWithItsWindow) {
     w->BitBtn1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
+
+// On a full file system the registration fails with the system's reason, the
+// program ends with a failure, and the aliases already registered stay whole.
+TEST_F(CompanionTest, AliasOnAFullDiskKeepsTheOtherAliases) {
+    korv::test::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    storeMachineFolder("/x");
+    qputenv("KORVANE_ALIASES", disk.path("aliases.json").toLocal8Bit());
+    korv::db::AliasStore().add({"OTHERDB", "DBASE", "PATH:/other/"});
+    const QByteArray before = korv::test::fileBytes(disk.path("aliases.json"));
+    disk.fill();
+    korv::alias::TForm1 form;
+    EXPECT_TRUE(form.failed());
+    EXPECT_FALSE(form.Timer1->isActive());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().contains("KORVDB")) << qPrintable(dialogs.lastMessage());
+    EXPECT_TRUE(dialogs.lastMessage().contains("No space left on device")) << qPrintable(dialogs.lastMessage());
+    EXPECT_EQ(korv::test::fileBytes(disk.path("aliases.json")), before);
+    EXPECT_TRUE(korv::db::AliasStore().find("OTHERDB"));
+}
+
+// A damaged settings store is named as such, and alias writes nothing: no copy of
+// the store kept aside, no alias.
+TEST_F(CompanionTest, AliasWithADamagedStoreSaysSoAndWritesNothing) {
+    env.writeFile("registry.json", "{ not json");
+    korv::alias::TForm1 form;
+    EXPECT_TRUE(form.failed());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("The settings file \"" + env.registryFile() + "\" is damaged."))
+        << qPrintable(dialogs.lastMessage());
+    EXPECT_EQ(QDir(env.dir()).entryList(QDir::Files), QStringList{"registry.json"});
+    EXPECT_EQ(env.readFile(env.registryFile()), QByteArray("{ not json"));
+}
+
+// A material-class table whose header promises more records than the file holds:
+// Rotafex reports it at once and ends without a window.
+TEST_F(CompanionTest, RotafexRefusesADamagedClassTable) {
+    const QString dbase = env.dir() + "/DBase";
+    QDir().mkpath(dbase);
+    for (const QString& name : QDir(sampleFolder()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(sampleFolder() + "/" + name, dbase + "/" + name));
+    QFile table(dbase + "/MatClass.dbf");
+    ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+    table.seek(4);
+    table.write(QByteArray("\xe8\x03\x00\x00", 4));  // 1000 records
+    table.close();
+    korv::db::AliasStore().add({"KORVDB", "DBASE", "PATH:" + dbase + "/"});
+    EXPECT_EQ(korv::rotafex::start(), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.lastMessage(), "Table MatClass cannot be read: " + dbase +
+                                         "/MatClass.dbf is damaged: the header promises 1000 records, the file holds 13.");
 }

@@ -5,6 +5,7 @@
 #include "speedfeedui/tools.h"
 #include "support/fakedialogs.h"
 #include "support/fakehost.h"
+#include "support/screenroom.h"
 #include "support/testenv.h"
 
 #include <QGroupBox>
@@ -14,6 +15,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -265,12 +269,21 @@ TEST(SpeedFeedOpener, OneModalWindowPerOpeningFreedOnClose) {
         EXPECT_EQ(d->windowTitle(), "Speed Feed Calculator");
         EXPECT_EQ(korv::helpContextOf(d), 117);
         EXPECT_EQ(d->parentWidget(), &host.MainWindow);
+        // F1 on the window and on a field of it: the window's own topic.
+        d->show();
+        QApplication::setActiveWindow(d);
+        QTest::keyClick(d, Qt::Key_F1);
+        auto* tm = qobject_cast<TSpeedMain*>(d);
+        EXPECT_TRUE(tm);
+        if (tm)
+            QTest::keyClick(tm->DBLookupComboBox1, Qt::Key_F1);
         d->close();
         return 0;
     };
     korv::openTool(korv::tools::SpeedFeed, {});
     korv::openTool(korv::tools::SpeedFeed, {});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host.helpContexts, (QList<int>{117, 117, 117, 117}));
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].isNull() && shown[1].isNull()) << "each window is freed on close";
     korv::registerToolOpener(korv::tools::SpeedFeed, {});
@@ -285,4 +298,103 @@ TEST_F(SpeedMainTest, KeyboardChoicesRunTheChain) {
     QTest::keyClick(w->DBLookupComboBox2, Qt::Key_Down);
     QTest::keyClick(w->DBLookupComboBox3, Qt::Key_Down);
     EXPECT_TRUE(w->ComboBox1->isEnabled());
+}
+
+// One bad value shows one message per failed recomputation, also when the message
+// box takes the activation from the window (as a real box does): the field that
+// received the focus is not left by that.
+TEST_F(SpeedMainTest, OneMessagePerFailedRecomputation) {
+    choose(w->DBLookupComboBox1, rowOf(w->DBLookupComboBox1, "Carbon Steels"));
+    choose(w->DBLookupComboBox2, rowOf(w->DBLookupComboBox2, "Low Carbon Steels"));
+    choose(w->DBLookupComboBox3, rowOf(w->DBLookupComboBox3, "150-200"));
+    operation(EndMilling);
+    chooseIn(w->ComboBox2, rowOf(w->ComboBox2, "Uncoated Carbide"));
+    ASSERT_FALSE(w->Edit5->text().isEmpty());
+    QWidget box;  // stands for the message box
+    dialogs.onMessage = [&](const korv::test::ShownMessage&) {
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QCoreApplication::processEvents();
+        box.hide();
+        QApplication::setActiveWindow(w.get());
+        QCoreApplication::processEvents();
+    };
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Edit1->setFocus();
+    w->Edit1->selectAll();
+    QTest::keyClick(w->Edit1, Qt::Key_Backspace);
+    ASSERT_EQ(w->Edit1->text(), "");
+    QTest::keyClick(w->Edit1, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), w->Edit1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.lastMessage(), "'' is not a valid floating point value.");
+    // Each later focus move: one more.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    // Mended, the next focus move computes again.
+    w->Edit1->setText("0.5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_FALSE(w->Edit5->text().isEmpty());
+}
+
+// High-speed steel: " NO DATA" for a diameter the feed table has no value for
+// leaves the surface speed and chip load, so the next choice computes again.
+TEST_F(SpeedMainTest, HighSpeedSteelRecoversFromNoData) {
+    material("Titanium Alloys", 0, 0);
+    operation(EndMillsHss);
+    const QString speed = w->Label14->text();
+    ASSERT_FALSE(speed.isEmpty());
+    chooseIn(w->ComboBox3, 1);  // ".050"
+    chooseIn(w->ComboBox4, rowOf(w->ComboBox4, "1 up in      (25.4 mm)"));
+    ASSERT_TRUE(w->Label11->isVisible());
+    EXPECT_EQ(w->Label11->text(), " NO DATA");
+    EXPECT_EQ(w->Edit5->text() + w->Edit3->text(), "");
+    EXPECT_EQ(w->Label14->text(), speed);
+    chooseIn(w->ComboBox3, 0);  // ".25 in"
+    EXPECT_FALSE(w->Label11->isVisible());
+    EXPECT_FALSE(w->Edit5->text().isEmpty());
+    type(w->Edit1, "0.5");
+    type(w->Edit6, "2");
+    EXPECT_FALSE(w->Edit3->text().isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << qPrintable(dialogs.lastMessage());
+}
+
+// The window fits a 1024x768 screen at 1x and a 1920x1080 screen at 2x in every
+// state of its panel, and each hint is readable whole in its memo.
+TEST_F(SpeedMainTest, FitsBothScreensWithEveryHintWhole) {
+    EXPECT_TRUE(korv::test::fitsRoom(w.get(), korv::test::kRoom1x));
+    EXPECT_TRUE(korv::test::fitsRoom(w.get(), korv::test::kRoom2x));
+    material("Carbon Steels", 0, 0);
+    struct S {
+        int op, tool;
+        const char* memo;  // first line of the hint shown, or empty
+    };
+    const S states[] = {{EndMilling, 1, ""},          {SlitMilling, 0, ""},
+                        {Drilling, 0, "feeds for twist drills"}, {Reaming, 0, "for other feeds"},
+                        {Tapping, 0, "for other feeds"},          {SlabMillsHss, -1, ""},
+                        {DrillingHss, -1, "feeds for twist drills"}, {ReamingHss, -1, "feeds for reamers"}};
+    for (const S& st : states) {
+        operation(st.op, st.tool);
+        if (st.op == EndMilling) {
+            w->RadioButton1->click();  // side milling: the Fmin/Fmax row too
+            QCoreApplication::processEvents();
+        }
+        for (const QSize room : {korv::test::kRoom1x, korv::test::kRoom2x}) {
+            EXPECT_TRUE(korv::test::fitsRoom(w.get(), room)) << st.op;
+            // The hint is whole even at the window's smallest size.
+            w->resize(korv::smallestClientSize(w.get()));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(w->Memo1->isVisible(), *st.memo != 0) << st.op;
+            if (*st.memo) {
+                EXPECT_EQ(w->Memo1->toPlainText().section('\n', 0, 0), st.memo);
+                EXPECT_EQ(w->Memo1->verticalScrollBar()->maximum(), 0)
+                    << "op " << st.op << ": the hint is cut at " << w->Memo1->height() << " px";
+                for (QTextBlock b = w->Memo1->document()->begin(); b.isValid(); b = b.next())
+                    EXPECT_LE(b.layout()->lineCount(), 1) << "op " << st.op << " wraps " << qPrintable(b.text());
+            }
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << qPrintable(dialogs.lastMessage());
 }

@@ -13,15 +13,21 @@
 
 namespace korv::alias {
 
-QString readMachineFolder() {
+QString readMachineFolder(QString* problem) {
     const QString store = Registry::defaultFilePath();
-    // A store the editor has not written yet is left alone: opening it would set
-    // up a first run from this program.
+    // The store is only read: a store the editor has not written yet is not set
+    // up from here, and a damaged one is left as it is.
     if (!QFileInfo::exists(store))
         return {};
     try {
-        Registry reg(store);
-        if (!reg.OpenKey(Registry::kSetUpKey, false) || reg.ValueType(QStringLiteral("MachINIDir")) != "string")
+        Registry reg(store, Registry::Access::ReadOnly);
+        const bool open = reg.OpenKey(Registry::kSetUpKey, false);
+        if (!reg.problem().isEmpty()) {
+            if (problem)
+                *problem = reg.problem();
+            return {};
+        }
+        if (!open || reg.ValueType(QStringLiteral("MachINIDir")) != "string")
             return {};
         return reg.ReadString(QStringLiteral("MachINIDir")).trimmed();
     } catch (const std::exception&) {
@@ -83,7 +89,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::FormCreate() {
-    QString machine = readMachineFolder();
+    QString storeProblem;
+    QString machine = readMachineFolder(&storeProblem);
+    if (!storeProblem.isEmpty()) {
+        m_failed = true;
+        showExceptionBox(storeProblem + QStringLiteral(" The machine folder (MachINIDir) cannot be read from it. "
+                                                       "Start Quillmark once and close it, then run alias again"));
+        return;
+    }
     while (machine.size() > 1 && (machine.endsWith('/') || machine.endsWith('\\')))
         machine.chop(1);
     if (machine.isEmpty()) {

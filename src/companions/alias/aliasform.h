@@ -36,7 +36,8 @@ private:
 };
 
 // The machine folder of the settings store, read without creating or writing
-// the store; empty when the store, the key or the value is missing.
-QString readMachineFolder();
+// the store; empty when the store, the key or the value is missing, or when the
+// store is damaged (then *problem says so, with the store's path).
+QString readMachineFolder(QString* problem = nullptr);
 
 }  // namespace korv::alias
