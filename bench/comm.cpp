@@ -3,6 +3,10 @@
 // control and with Xon/Xoff, where the far end holds XOFF for 10 s a third of the
 // way through. Prints lines per second, CPU time per line, the CPU used while held,
 // the longest stall of the window's event loop, and the peak memory.
+// Then receiving the same program as fast as the far end can write it: the longest
+// stall of the window's event loop while it comes in, and copying all of the
+// buffer (Ctrl+A, Ctrl+C) against opening the same text in an editor's text
+// control (QPlainTextEdit::setPlainText).
 //
 //     bench_comm [lines] [hold seconds]
 #include "commui/Filetransfer.h"
@@ -12,7 +16,10 @@
 #include "platform/application.h"
 #include "platform/toolhost.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
@@ -201,6 +208,94 @@ void run(korv::AppSettings& settings, const QStringList& program, int flow, int 
     std::printf(", longest event-loop stall %lld ms, peak memory %ld MiB\n", maxGap, peakKiB() / 1024);
 }
 
+// The machine control sends the whole program as fast as the line takes it.
+void runReceive(korv::AppSettings& settings, const QStringList& program) {
+    QTemporaryDir dir;
+    const QString port = dir.path() + "/port", machine = dir.path() + "/machine";
+    QProcess socat;
+    socat.start("socat", {"pty,raw,echo=0,link=" + port, "pty,raw,echo=0,link=" + machine});
+    QElapsedTimer wait;
+    wait.start();
+    while (!(QFile::exists(port) && QFile::exists(machine)) && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    const int fd = ::open(machine.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0) {
+        std::printf("socat did not start\n");
+        return;
+    }
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    const QByteArray bytes = korv::comm::frameProgram(program, {korv::comm::kFlowNone, false, false});
+
+    settings.CommDevices[0] = port;
+    settings.CommPort = 0;
+    settings.BaudRate = 6;
+    settings.DataBits = 2;
+    settings.Flow = 0;
+    settings.LF_CR_Control = 1;
+    QPointer<TComm> w = new TComm;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Tag = TComm::ctReceive;
+    w->show();
+    QTest::qWait(300);
+
+    QElapsedTimer tick, clock;
+    qint64 maxGap = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] { maxGap = std::max(maxGap, tick.restart()); });
+    w->Button1Click();
+    tick.start();
+    probe.start();
+    clock.start();
+    const double cpu0 = cpuSeconds();
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(std::min<qsizetype>(bytes.size() - done, 1 << 16)));
+            if (n > 0)
+                done += n;
+        }
+        written = true;
+    });
+    const int expected = int(program.size());
+    while (w && w->CommFile->lineCount() < expected && clock.elapsed() < 600000)
+        QTest::qWait(20);
+    const double seconds = clock.elapsed() / 1000.0;
+    const double cpu = cpuSeconds() - cpu0;
+    probe.stop();
+    writer.join();
+    w->StopClick();
+    std::printf("receive   %d lines in %.2f s: %.0f lines/s, CPU %.2f us/line, longest event-loop stall %lld ms\n",
+                w->CommFile->lineCount(), seconds, w->CommFile->lineCount() / seconds, cpu / expected * 1e6, maxGap);
+
+    // Copying all of it.
+    QElapsedTimer c;
+    c.start();
+    QTest::keyClick(w->CommFile, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->CommFile, Qt::Key_C, Qt::ControlModifier);
+    const double copyMs = c.nsecsElapsed() / 1e6;
+    const qsizetype copied = QGuiApplication::clipboard()->text().size();
+    // Opening the same text in an editor's text control.
+    const QString text = w->bufferLines().join('\n');
+    QPlainTextEdit editor;
+    c.start();
+    editor.setPlainText(text);
+    const double openMs = c.nsecsElapsed() / 1e6;
+    std::printf("copy all  %lld characters in %.0f ms; the same text into a QPlainTextEdit %.0f ms; peak memory %ld MiB\n",
+                qint64(copied), copyMs, openMs, peakKiB() / 1024);
+
+    w->close();
+    delete w.data();
+    ::close(fd);
+    korv::comm::closeSharedPort();
+    socat.terminate();
+    socat.waitForFinished(3000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +315,10 @@ int main(int argc, char** argv) {
         program << QStringLiteral("N%1G01X%2.125Y%3.5F300").arg(i).arg(i % 1000).arg(i % 13);
     std::printf("program of %d lines built, memory so far %ld MiB\n", lines, peakKiB() / 1024);
 
-    run(settings, program, korv::comm::kFlowNone, 0);
-    run(settings, program, korv::comm::kFlowXonXoff, hold);
+    if (!qEnvironmentVariableIsSet("BENCH_RECEIVE_ONLY")) {
+        run(settings, program, korv::comm::kFlowNone, 0);
+        run(settings, program, korv::comm::kFlowXonXoff, hold);
+    }
+    runReceive(settings, program);
     return 0;
 }

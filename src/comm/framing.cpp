@@ -109,22 +109,62 @@ QStringList SendTransfer::rewindToUnwritten() {
 
 // ---- LineSplitter ----------------------------------------------------------------
 
+bool marksReceiveErrors(int flow, int parity) {
+    return (flow == kFlowXonXoff || flow == kFlowDc2Dc4) && parity != 0;
+}
+
+void LineSplitter::take(char c, QStringList& out) {
+    if (c == kNul)
+        return;
+    const bool ends = (c == kLf && m_cr != kCrStripLf) || (c == kCr && m_cr != kCrStripCr);
+    if (ends) {
+        out.append(QString::fromLatin1(m_line));
+        m_line.clear();
+    } else if (c != kLf && c != kCr) {
+        m_line.append(c);
+    }
+}
+
 void LineSplitter::feed(const char* data, qsizetype size, QStringList& out) {
+    if (!m_marked) {
+        for (qsizetype i = 0; i < size; ++i)
+            take(data[i], out);
+        return;
+    }
+    constexpr char kMark = char(0xFF);
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
-        if (c == kNul)
-            continue;
-        const bool ends = (c == kLf && m_cr != kCrStripLf) || (c == kCr && m_cr != kCrStripCr);
-        if (ends) {
-            out.append(QString::fromLatin1(m_line));
-            m_line.clear();
-        } else if (c != kLf && c != kCr) {
-            m_line.append(c);
+        switch (m_mark) {
+        case 0:
+            if (c == kMark)
+                m_mark = 1;
+            else
+                take(c, out);
+            break;
+        case 1:  // after 0xFF
+            if (c == kMark) {
+                m_mark = 0;
+                take(kMark, out);
+            } else if (c == kNul) {
+                m_mark = 2;
+            } else {
+                // Not a mark (the port never sends this): both bytes are data.
+                m_mark = 0;
+                take(kMark, out);
+                take(c, out);
+            }
+            break;
+        default:  // after 0xFF 0x00: the byte with an error, or 0x00 for a break
+            m_mark = 0;
+            if (c != kNul)
+                take(kErrorChar, out);
+            break;
         }
     }
 }
 
 QString LineSplitter::takeRest() {
+    m_mark = 0;
     QString s = QString::fromLatin1(m_line);
     m_line.clear();
     return s;

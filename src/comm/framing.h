@@ -96,12 +96,29 @@ private:
     std::deque<std::pair<qint64, int>> m_lineEnds;
 };
 
+// Bytes received with a parity error are replaced by this character ("?") in the
+// software flow modes when a parity is set.
+inline constexpr char kErrorChar = 63;
+// The port marks bytes received with an error (and the reader replaces them by
+// kErrorChar): the software flow modes with a parity other than "None".
+bool marksReceiveErrors(int flow, int parity);
+
 // Receive: bytes to lines by the CR/LF setting. Lines of any length are kept
 // whole.
+//
+// With marked errors the bytes come as the line discipline marks them (termios
+// PARMRK): 0xFF 0xFF is a 0xFF byte, 0xFF 0x00 c is the byte c received with a
+// parity or framing error (it becomes kErrorChar, whatever c is), and 0xFF 0x00
+// 0x00 a break (dropped, like a NUL byte). A sequence may be split across feeds.
 class LineSplitter {
 public:
-    explicit LineSplitter(int crControl = kCrNone) : m_cr(crControl) {}
+    explicit LineSplitter(int crControl = kCrNone, bool markedErrors = false)
+        : m_cr(crControl), m_marked(markedErrors) {}
     void setCrControl(int crControl) { m_cr = crControl; }
+    void setMarkedErrors(bool marked) {
+        m_marked = marked;
+        m_mark = 0;
+    }
     // Appends the lines that data completes to out.
     void feed(const char* data, qsizetype size, QStringList& out);
     void feed(const QByteArray& data, QStringList& out) { feed(data.constData(), data.size(), out); }
@@ -110,7 +127,10 @@ public:
     bool hasPartialLine() const { return !m_line.isEmpty(); }
 
 private:
+    void take(char c, QStringList& out);
     int m_cr;
+    bool m_marked;
+    int m_mark = 0;  // bytes of a mark sequence seen (0xFF, then 0x00)
     QByteArray m_line;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/errorhandler.h"
 #include "platform/icons.h"
+#include "platform/screenfit.h"
 #include "platform/toolhost.h"
 
 #include <QButtonGroup>
@@ -17,13 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,98 +53,6 @@ QString pathFolder(const QString& path) {
 }
 
 }  // namespace
-
-// ---- BufferView ------------------------------------------------------------------
-
-BufferView::BufferView(QWidget* parent) : QAbstractScrollArea(parent), m_refresh(new QTimer(this)) {
-    m_refresh->setSingleShot(true);
-    m_refresh->setInterval(50);
-    connect(m_refresh, &QTimer::timeout, this, [this] {
-        updateScrollBars();
-        if (m_followEnd)
-            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-        m_followEnd = false;
-        viewport()->update();
-    });
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void BufferView::setLines(const QStringList& lines) {
-    m_lines = lines;
-    m_first = 0;
-    m_longest = 0;
-    for (const QString& l : m_lines)
-        m_longest = std::max(m_longest, l.size());
-    verticalScrollBar()->setValue(0);
-    updateScrollBars();
-    viewport()->update();
-}
-
-void BufferView::append(const QStringList& lines) {
-    if (lines.isEmpty())
-        return;
-    if (!m_refresh->isActive())
-        m_followEnd = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
-    m_lines += lines;
-    for (const QString& l : lines)
-        m_longest = std::max(m_longest, l.size());
-    refreshSoon();
-}
-
-void BufferView::dropFront(int count) {
-    count = std::min(count, lineCount());
-    if (count <= 0)
-        return;
-    // Only the offset moves: the list stays shared with the send that took it
-    // (copying a million lines would stall the window), and goes with it.
-    m_first += count;
-    refreshSoon();
-}
-
-void BufferView::refreshSoon() {
-    if (!m_refresh->isActive())
-        m_refresh->start();
-}
-
-void BufferView::updateScrollBars() {
-    const QFontMetrics fm(font());
-    const int lineHeight = std::max(1, fm.lineSpacing());
-    const int visible = std::max(1, viewport()->height() / lineHeight);
-    verticalScrollBar()->setRange(0, std::max(0, lineCount() - visible));
-    verticalScrollBar()->setPageStep(visible);
-    verticalScrollBar()->setSingleStep(1);
-    const qint64 width = qint64(m_longest) * fm.horizontalAdvance(QLatin1Char('X')) + 8;
-    horizontalScrollBar()->setRange(0, int(std::clamp<qint64>(width - viewport()->width(), 0, 1 << 24)));
-    horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(fm.horizontalAdvance(QLatin1Char('X')));
-}
-
-void BufferView::paintEvent(QPaintEvent*) {
-    QPainter p(viewport());
-    p.setFont(font());
-    p.setPen(palette().color(QPalette::Text));
-    const QFontMetrics fm(font());
-    const int lineHeight = std::max(1, fm.lineSpacing());
-    const int x = 4 - horizontalScrollBar()->value();
-    const int first = verticalScrollBar()->value();
-    const int rows = viewport()->height() / lineHeight + 1;
-    for (int r = 0; r < rows && first + r < lineCount(); ++r)
-        p.drawText(x, r * lineHeight + fm.ascent() + 2, m_lines.at(m_first + first + r));
-}
-
-void BufferView::resizeEvent(QResizeEvent* e) {
-    QAbstractScrollArea::resizeEvent(e);
-    updateScrollBars();
-}
-
-void BufferView::changeEvent(QEvent* e) {
-    QAbstractScrollArea::changeEvent(e);
-    if (e->type() == QEvent::FontChange)
-        updateScrollBars();
-}
 
 // ---- TComm -----------------------------------------------------------------------
 
@@ -192,11 +100,26 @@ void TComm::buildControls() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     body->addWidget(Panel1, 0);
-    auto* panel = new QVBoxLayout(Panel1);
-    panel->setContentsMargins(6, 0, 0, 0);
+    auto* panelOuter = new QVBoxLayout(Panel1);
+    panelOuter->setContentsMargins(6, 0, 0, 0);
+    // The settings scroll when the window is lower than they are (a scaled small
+    // screen); the buttons and the port state below them always stay in view.
+    auto* settingsArea = new QScrollArea(Panel1);
+    settingsArea->setObjectName(QStringLiteral("SettingsArea"));
+    settingsArea->setFrameShape(QFrame::NoFrame);
+    settingsArea->setWidgetResizable(true);
+    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* settings = new QWidget(settingsArea);
+    settings->setObjectName(QStringLiteral("Settings"));
+    settings->setAutoFillBackground(false);
+    settingsArea->viewport()->setAutoFillBackground(false);
+    auto* panel = new QVBoxLayout(settings);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(4);
+    panelOuter->addWidget(settingsArea, 1);
 
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(Panel1);
+    auto combo = [this, settings](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(settings);
         c->setObjectName(QLatin1String(name));
         c->addItems(items);
         connect(c, &QComboBox::activated, this, [this] { SetupComm(); });
@@ -215,26 +138,39 @@ void TComm::buildControls() {
 
     FlowControl = new RadioGroup(QStringLiteral("Flow  Control"),
                                   {"None", "Hardware (RTS/CTS)", "Software (Xon/Xoff)", "Software (DC2/DC4)"}, 1,
-                                  Panel1);
+                                  settings);
     FlowControl->setObjectName(QStringLiteral("FlowControl"));
     connect(FlowControl, &RadioGroup::itemClicked, this, [this] { SetupComm(); });
-    CommPorts = new RadioGroup(QStringLiteral("Comm Ports"), {"Com1", "Com2", "Com3", "Com4"}, 2, Panel1);
+    CommPorts = new RadioGroup(QStringLiteral("Comm Ports"), {"Com1", "Com2", "Com3", "Com4"}, 2, settings);
     CommPorts->setObjectName(QStringLiteral("CommPorts"));
     connect(CommPorts, &RadioGroup::itemClicked, this, [this] { CommPortsClick(); });
     CrControl = new RadioGroup(QStringLiteral("CR && LF Control"),
-                                {"None", "Strip CR Add CR to LF", "Strip LF Add LF to CR"}, 1, Panel1);
+                                {"None", "Strip CR Add CR to LF", "Strip LF Add LF to CR"}, 1, settings);
     CrControl->setObjectName(QStringLiteral("CrControl"));
     panel->addWidget(FlowControl);
     panel->addWidget(CommPorts);
     panel->addWidget(CrControl);
 
-    LeadZero = new QCheckBox(QStringLiteral("Send Leading Zero"), Panel1);
+    LeadZero = new QCheckBox(QStringLiteral("Send Leading Zero"), settings);
     LeadZero->setObjectName(QStringLiteral("LeadZero"));
-    TrailZero = new QCheckBox(QStringLiteral("Send Trailing Zero"), Panel1);
+    TrailZero = new QCheckBox(QStringLiteral("Send Trailing Zero"), settings);
     TrailZero->setObjectName(QStringLiteral("TrailZero"));
     panel->addWidget(LeadZero);
     panel->addWidget(TrailZero);
     panel->addStretch(1);
+    settingsArea->setWidget(settings);
+    // As wide as the settings, so that only the height ever scrolls.
+    settingsArea->setMinimumWidth(settings->sizeHint().width() +
+                                  settingsArea->verticalScrollBar()->sizeHint().width());
+
+    PortReason = new QLabel(Panel1);
+    PortReason->setObjectName(QStringLiteral("PortReason"));
+    PortReason->setWordWrap(true);
+    PortReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PortReason->setStyleSheet(QStringLiteral("color: #c00000;"));
+    PortReason->hide();
+    panelOuter->addWidget(PortReason);
+    panel = panelOuter;
 
     auto button = [this](const char* name, const QString& text, const char* icon) {
         auto* b = new QPushButton(bundledIcon(QLatin1String(icon)), text, Panel1);
@@ -302,6 +238,10 @@ QString TComm::statusText(int panel) const {
     return panel >= 0 && panel < 3 ? m_panels[panel]->text() : QString();
 }
 
+QString TComm::statusToolTip(int panel) const {
+    return panel >= 0 && panel < 3 ? m_panels[panel]->toolTip() : QString();
+}
+
 void TComm::setStatus(int panel, const QString& text) {
     m_panels[panel]->setText(text);
 }
@@ -320,8 +260,12 @@ void TComm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
+        // Fitted to the screen (a scaled small one shows less of the buffer and
+        // scrolls the settings), then centred on it.
+        fitToScreen(this);
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        fitToScreen(this);
         FormShow();
     }
 }
@@ -352,24 +296,37 @@ void TComm::FormShow() {
 void TComm::OpenPort() {
     const QString device = portDevice(toolHost().settings(), CommPorts->itemIndex());
     QSerialPort* port = sharedPort();
-    // A port handed over from an earlier window is the port shown here, set as shown.
-    if (port && port->portName() != device && QDir::cleanPath(port->portName()) != QDir::cleanPath(device))
+    // A port handed over from an earlier window is used as it is (set as shown
+    // here); one of another device is closed before this window's is opened.
+    if (port && !isPortOf(*port, device))
         closeSharedPort(), port = nullptr;
-    const bool handedOver = port != nullptr;
+    QString reason;
     if (!port)
-        port = openSharedPort(device);
+        port = openSharedPort(device, &reason);
     if (!port) {
-        PortOpen = false;
-        Button1->setEnabled(false);
-        setStatus(0, QStringLiteral("NO PORT OPEN"));
+        showNoPort(device, reason);
         return;
     }
     attachPort(port);
     PortOpen = true;
+    m_portFailure.clear();
     Button1->setEnabled(true);
     setStatus(0, QStringLiteral("PORT OPEN"));
-    Q_UNUSED(handedOver);
+    m_panels[0]->setToolTip(QDir::toNativeSeparators(systemLocation(*port)));
+    PortReason->clear();
+    PortReason->hide();
     ApplyPortSettings();
+}
+
+void TComm::showNoPort(const QString& device, const QString& reason) {
+    PortOpen = false;
+    Button1->setEnabled(false);
+    m_portFailure = device.isEmpty() ? reason : device + QStringLiteral(": ") + reason;
+    setStatus(0, QStringLiteral("NO PORT OPEN"));
+    m_panels[0]->setToolTip(m_portFailure);
+    PortReason->setText(m_portFailure);
+    PortReason->setToolTip(m_portFailure);
+    PortReason->show();
 }
 
 void TComm::attachPort(QSerialPort* port) {
@@ -432,8 +389,10 @@ void TComm::Button1Click() {
         PortHandle->readAll();
         PortHandle->clear(QSerialPort::Input);
         m_rx.setCrControl(CrControl->itemIndex());
+        m_rx.setMarkedErrors(marksReceiveErrors(FlowControl->itemIndex(), Parity->currentIndex()));
         m_receiving = true;
     } else {
+        m_sendFailure.clear();
         if (!m_send) {
             // Whatever an earlier window left unsent is not part of this program.
             // (On a later Start the bytes in flight are this program's own: kept.)
@@ -520,6 +479,11 @@ void TComm::sendFailed() {
         return;
     setRunningControls(false);
     setStatus(1, QStringLiteral(">ERROR<"));
+    if (PortHandle) {
+        m_sendFailure = QStringLiteral(">ERROR<: ") + QDir::toNativeSeparators(systemLocation(*PortHandle)) +
+                        QStringLiteral(": ") + PortHandle->errorString();
+        m_panels[1]->setToolTip(m_sendFailure);
+    }
     m_drainTimer->stop();
     // Drop what the port still holds: those lines go back into the buffer.
     if (PortHandle) {
@@ -596,12 +560,12 @@ void TComm::onPortError(int error) {
         } else if (m_running && Tag == ctSend) {
             sendFailed();
         }
+        const QString device = PortHandle ? systemLocation(*PortHandle) : QString();
+        const QString reason = PortHandle ? PortHandle->errorString() : QString();
         detachPort();
         // Closing from inside the port's own signal is not safe: later.
         QTimer::singleShot(0, [] { closeSharedPort(); });
-        PortOpen = false;
-        Button1->setEnabled(false);
-        setStatus(0, QStringLiteral("NO PORT OPEN"));
+        showNoPort(device, reason);
         break;
     }
     default:
@@ -661,6 +625,18 @@ void TComm::BitBtn2Click() {
 
 // ---- Closing ---------------------------------------------------------------------
 
+bool TComm::event(QEvent* e) {
+    // F1 is this window's help, whatever shortcut another window holds for it.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
+            e->accept();
+            return true;
+        }
+    }
+    return QDialog::event(e);
+}
+
 void TComm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
         toolHost().showHelp(HelpContext);
@@ -669,7 +645,17 @@ void TComm::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+void TComm::reject() {
+    if (m_running)
+        return;
+    QDialog::reject();
+}
+
 void TComm::closeEvent(QCloseEvent* e) {
+    if (m_running) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
     if (e->isAccepted())
         FormClose();

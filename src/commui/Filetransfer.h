@@ -13,10 +13,10 @@
 // reads what the port delivers and ends on Done, after 20 seconds without data or
 // on a read error. The port itself outlives the window (commui/serialport.h).
 #include "comm/framing.h"
+#include "commui/bufferview.h"
 #include "commui/serialport.h"
 #include "platform/radiogroup.h"
 
-#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -29,42 +29,11 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSerialPort;
 class QStatusBar;
 class QTimer;
 
-namespace korv::comm {
-
-// The buffer: a read-only view of lines without word wrap, dropped from the
-// front as they are sent. It paints only the lines on screen, so a program of a
-// million lines shrinks line by line without work proportional to its size.
-class BufferView : public QAbstractScrollArea {
-public:
-    explicit BufferView(QWidget* parent = nullptr);
-    // The lines (shared with the view, not copied, while none was dropped).
-    QStringList lines() const { return m_first == 0 ? m_lines : m_lines.mid(m_first); }
-    int lineCount() const { return int(m_lines.size()) - m_first; }
-    void setLines(const QStringList& lines);
-    void append(const QStringList& lines);
-    void dropFront(int count);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
-
-private:
-    void updateScrollBars();
-    // Shows the changes at most 20 times a second.
-    void refreshSoon();
-    QTimer* m_refresh;
-    QStringList m_lines;
-    int m_first = 0;
-    qsizetype m_longest = 0;  // characters of the longest line seen
-    bool m_followEnd = false;  // new lines scroll into view (the view was at the end)
-};
-
-}  // namespace korv::comm
 
 class TComm : public QDialog {
     Q_OBJECT
@@ -100,15 +69,24 @@ public:
     QPushButton* BitBtn2 = nullptr;  // close
     QStatusBar* ConnectionStatus = nullptr;
     QTimer* Timer1 = nullptr;  // idle timer of a reception
+    // Why no port is open: the device and the system's reason, under the buttons
+    // (hidden while a port is open).
+    QLabel* PortReason = nullptr;
 
     // ---- Buffer --------------------------------------------------------------
     QStringList bufferLines() const;
     void setBufferLines(const QStringList& lines);
     // Text of a status panel (0 port state, 1 send errors, 2 read errors).
     QString statusText(int panel) const;
+    QString statusToolTip(int panel) const;
 
     // ---- State ---------------------------------------------------------------
     bool portOpen() const { return PortOpen; }
+    // Why the port could not be opened or was lost ("<device>: <reason>"); empty
+    // while a port is open.
+    QString portFailure() const { return m_portFailure; }
+    // Why a send stopped before the whole program went out (empty when it did not).
+    QString sendFailure() const { return m_sendFailure; }
     bool transferRunning() const { return m_running; }
     // The whole program went out (send mode).
     bool sendCompleted() const { return m_sendCompleted; }
@@ -131,8 +109,12 @@ public:
     void ApplyPortSettings();
 
     void done(int result) override;
+    // Escape and the close box: nothing while a transfer runs (like the disabled
+    // close button).
+    void reject() override;
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -140,6 +122,8 @@ protected:
 private:
     void buildControls();
     void setStatus(int panel, const QString& text);
+    // "NO PORT OPEN" with the device and the system's reason beside it.
+    void showNoPort(const QString& device, const QString& reason);
     void OpenPort();
     void attachPort(QSerialPort* port);
     void detachPort();
@@ -173,4 +157,6 @@ private:
     korv::comm::LineSplitter m_rx;
     QTimer* m_drainTimer = nullptr;
     QLabel* m_panels[3] = {};
+    QString m_portFailure;
+    QString m_sendFailure;
 };

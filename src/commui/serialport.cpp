@@ -4,6 +4,8 @@
 #include "core/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSerialPort>
 
@@ -54,6 +56,22 @@ void closeSharedPort() {
     g_port = nullptr;
 }
 
+QString systemLocation(const QSerialPort& port) {
+    const QString name = port.portName();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./")) ||
+        name.startsWith(QLatin1String("../")))
+        return name;
+    return QStringLiteral("/dev/") + name;
+}
+
+bool isPortOf(const QSerialPort& port, const QString& device) {
+    const auto canonical = [](const QString& path) {
+        const QString c = QFileInfo(path).canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(path) : c;
+    };
+    return !device.isEmpty() && canonical(systemLocation(port)) == canonical(device);
+}
+
 QString applyPortSettings(QSerialPort& port, const PortSetup& s) {
     QString error;
     bool ok = port.setBaudRate(s.baudRate);
@@ -100,6 +118,14 @@ QString applyPortSettings(QSerialPort& port, const PortSetup& s) {
             t.c_cc[VSTOP] = cc_t(stopChar(s.flow));
         } else {
             t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
+        }
+        // A byte received with a parity (or framing) error is marked, and the
+        // reader puts the error character in its place (LineSplitter).
+        if (marksReceiveErrors(s.flow, s.parity)) {
+            t.c_iflag |= INPCK | PARMRK;
+            t.c_iflag &= ~tcflag_t(IGNPAR | ISTRIP);
+        } else {
+            t.c_iflag &= ~tcflag_t(INPCK | PARMRK);
         }
         if (::tcsetattr(fd, TCSANOW, &t) != 0)
             ok = false;

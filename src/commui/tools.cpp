@@ -6,12 +6,23 @@
 
 #include <QPointer>
 
+#include <cstdio>
+
 namespace korv {
 
 namespace {
 
 // The editor window's mark of a command-line send (/S).
 constexpr int kSendAndQuit = 300;
+
+// Why a command-line send did not get the whole program out.
+QString notSentReason(const TComm& w) {
+    if (!w.portFailure().isEmpty())
+        return QStringLiteral("NO PORT OPEN: ") + w.portFailure();
+    if (!w.sendFailure().isEmpty())
+        return w.sendFailure();
+    return QStringLiteral("the Communication window was closed before the whole program went out");
+}
 
 // The Communication window: mode 0 sends the request editor's lines, mode 1
 // receives. The main window stays disabled while it is open. Opened from a
@@ -27,10 +38,21 @@ int openCommunication(const ToolRequest& r) {
     if (w->Tag == TComm::ctSend && r.editor && r.editor->commandLineTag() == kSendAndQuit) {
         QPointer<TComm> guard(w);
         bool sent = false;
+        QString why;
         QObject::connect(w, &QDialog::accepted, [&sent, guard] { sent = guard && guard->sendCompleted(); });
+        QObject::connect(w, &QDialog::finished, [&why, guard] {
+            if (guard)
+                why = notSentReason(*guard);
+        });
         dialogs().execModal(w);
-        if (guard)
+        if (guard) {
+            why = notSentReason(*guard);
             guard->close();
+        }
+        if (!sent) {
+            const QString file = r.editor->fileName();
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1: not sent: %2").arg(file, why)));
+        }
         toolHost().setMainWindowEnabled(false);
         return sent ? 0 : 1;
     }

@@ -87,7 +87,6 @@ void TFrameForm::ProcessCommandLine() {
     const QChar opt = req.option;
     bool passed = false;
     QStringList notCopied;
-    QStringList notSent;
     for (const QString& name : req.names) {
         if (!korv::commandLineNamePasses(name))
             continue;
@@ -106,10 +105,10 @@ void TFrameForm::ProcessCommandLine() {
             r.editor = ed;
             r.mode = 0;
             r.helpContext = 51;
+            // The Communication window says on stderr why a program did not go out.
             const std::optional<int> sent = korv::openTool(QString::fromLatin1(korv::tools::Communication), r);
-            if (!sent)
-                notSent << name;
-            else if (*sent != 0)
+            Q_ASSERT(sent);
+            if (sent.value_or(1) != 0)
                 ExitStatus = 1;
         } else {
             TEditForm* ed = createEditor();
@@ -126,14 +125,6 @@ void TFrameForm::ProcessCommandLine() {
     if (!notCopied.isEmpty()) {
         ExitStatus = 1;
         korv::showMessage(this, notCopied.join('\n'), QStringLiteral("Quillmark"), QMessageBox::Warning);
-    }
-    if (!notSent.isEmpty()) {
-        ExitStatus = 1;
-        korv::showMessage(this,
-                          QStringLiteral("Sending through the serial port is not available in this version, "
-                                         "so nothing was sent:\n") +
-                              notSent.join('\n'),
-                          QStringLiteral("Quillmark"), QMessageBox::Warning);
     }
     // A trace that failed leaves its Error Report open: the run counts as failed and
     // the program ends once the user has closed the last report, not before it is read.

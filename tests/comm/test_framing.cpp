@@ -122,6 +122,7 @@ TEST(LineSplitter, LinesBySetting) {
         int cr;
         QByteArray input;
         QStringList lines;  // the last entry is what the stop adds
+        bool marked = false;  // the port marks bytes received with an error
     };
     const Case cases[] = {
         {"none: CR and LF each end a line", kCrNone, "T1\r\nT2\r\n", {"T1", "", "T2", "", ""}},
@@ -133,12 +134,21 @@ TEST(LineSplitter, LinesBySetting) {
         {"control and flow characters are text", kCrStripCr, bytes({17, 'X', 19, 10}), {"\x11X\x13", ""}},
         {"line of 2000 characters kept whole", kCrStripCr, QByteArray(2000, 'Z') + "\n",
          {QString(2000, 'Z'), ""}},
+        {"marked: a byte with a parity error becomes ?", kCrStripCr, bytes({'G', 0xFF, 0, 'x', '1', 10}),
+         {"G?1", ""}, true},
+        {"marked: a line end with a parity error is a ?", kCrStripCr, bytes({'A', 0xFF, 0, 10, 'B', 10}),
+         {"A?B", ""}, true},
+        {"marked: a doubled 0xFF is one 0xFF", kCrStripCr, bytes({'A', 0xFF, 0xFF, 'B', 10}),
+         {QStringLiteral("A\u00FFB"), ""}, true},
+        {"marked: a break is dropped", kCrNone, bytes({'A', 0xFF, 0, 0, 'B', 13}), {"AB", ""}, true},
+        {"not marked: the same bytes are text", kCrStripCr, bytes({'G', 0xFF, 0, 'x', 10}),
+         {QStringLiteral("G\u00FFx"), ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Byte by byte and all at once give the same lines.
         for (bool single : {false, true}) {
-            LineSplitter s(c.cr);
+            LineSplitter s(c.cr, c.marked);
             QStringList got;
             if (single)
                 for (char b : c.input)

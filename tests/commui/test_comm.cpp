@@ -9,15 +9,22 @@
 #include "support/fakeeditor.h"
 #include "support/fakehost.h"
 #include "support/fulldisk.h"
+#include "support/screenroom.h"
 #include "support/testenv.h"
 #include "commui/nullmodem.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -340,28 +347,197 @@ TEST_F(CommWindow, PortStatesAndSetUpErrors) {
     EXPECT_EQ(comm::sharedPort(), nullptr);
 }
 
-TEST_F(CommWindow, ClosingWhileSendingReceivingOrPausedIsClean) {
+TEST_F(CommWindow, EscapeAndTheCloseBoxDoNothingWhileATransferRuns) {
     QStringList lines;
     for (int i = 0; i < 3000; ++i)
         lines << QStringLiteral("N%1G1X1.0Y2.0Z-3.0F250").arg(i);
     host.Settings.Flow = 2;
-    for (int how = 0; how < 3; ++how) {
-        SCOPED_TRACE(how);
-        QPointer<TComm> w = how == 2 ? openReceive() : openSend(lines.join('\n'));
+    host.Settings.LF_CR_Control = 1;
+    for (int receive = 0; receive < 2; ++receive) {
+        SCOPED_TRACE(receive ? "receive" : "send");
+        QPointer<TComm> w = receive ? openReceive() : openSend(lines.join('\n'));
         ASSERT_TRUE(w);
-        modem.send(QByteArray(1, DC3));
+        modem.send(QByteArray(1, DC3));  // the control holds the send
         click(w->Button1);
-        if (how == 1)
-            click(w->Stop);  // paused send
-        QTest::qWait(100);
-        w->close();
+        if (receive) {
+            modem.send("O1\r\nG0X1\r\n");
+            waitLines(w, 2);
+        }
+        ASSERT_TRUE(w->transferRunning());
+        const QStringList before = w->bufferLines();
+        QTest::keyClick(w->CommFile, Qt::Key_Escape);
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(w->close());  // the close box
+        QCloseEvent closeBox;
+        QApplication::sendEvent(w, &closeBox);
+        EXPECT_FALSE(closeBox.isAccepted());
+        QTest::qWait(50);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->transferRunning());
+        EXPECT_FALSE(host.MainEnabled);
+        EXPECT_EQ(w->bufferLines(), before);
+        if (receive) {
+            // The reception goes on.
+            modem.send("M30\r\n");
+            waitLines(w, 3);
+            click(w->Stop);
+            EXPECT_EQ(w->bufferLines(), (QStringList{"O1", "G0X1", "M30", ""}));
+        } else {
+            // The send goes on to its end once released, and then closes.
+            modem.send(QByteArray(1, DC1));
+            const QByteArray expected = comm::frameProgram(lines, {comm::kFlowXonXoff, false, false});
+            EXPECT_EQ(modem.receive(expected.size(), 10000), expected);
+            ASSERT_TRUE(closes(w));
+            continue;
+        }
+        // Idle again: Escape closes as the close button does.
+        QTest::keyClick(w, Qt::Key_Escape);
         ASSERT_TRUE(closes(w));
         EXPECT_TRUE(host.MainEnabled);
-        modem.send(QByteArray(1, DC1));
-        modem.receive(1 << 20, 300);
     }
     // The port is still there for the next window.
     EXPECT_NE(comm::sharedPort(), nullptr);
+}
+
+TEST_F(CommWindow, ClosingAPausedSendIsClean) {
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("N%1G1X1.0Y2.0Z-3.0F250").arg(i);
+    host.Settings.Flow = 2;
+    QPointer<TComm> w = openSend(lines.join('\n'));
+    ASSERT_TRUE(w);
+    modem.send(QByteArray(1, DC3));
+    click(w->Button1);
+    click(w->Stop);
+    QTest::qWait(100);
+    w->close();
+    ASSERT_TRUE(closes(w));
+    EXPECT_TRUE(host.MainEnabled);
+    modem.send(QByteArray(1, DC1));
+    modem.receive(1 << 20, 300);
+    EXPECT_NE(comm::sharedPort(), nullptr);
+}
+
+TEST_F(CommWindow, TheKeptPortIsHandedOverForAPathUnderDev) {
+    // socat's own end of the pair (/dev/pts/N), and the link to it.
+    const QString dev = QFileInfo(modem.portPath()).canonicalFilePath();
+    ASSERT_TRUE(dev.startsWith("/dev/")) << dev.toStdString();
+    const QString paths[] = {dev, modem.portPath(), "/dev/../dev/" + dev.mid(5)};
+    host.Settings.CommDevices[0] = dev;
+    QPointer<TComm> w = openReceive();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->statusText(0), "PORT OPEN");
+    QSerialPort* port = comm::sharedPort();
+    ASSERT_NE(port, nullptr);
+    port->setProperty("first", true);
+    w->close();
+    ASSERT_TRUE(closes(w));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        host.Settings.CommDevices[0] = path;
+        w = openReceive();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->statusText(0), "PORT OPEN");
+        // The same port object, never closed and opened again.
+        ASSERT_NE(comm::sharedPort(), nullptr);
+        EXPECT_TRUE(comm::sharedPort()->property("first").toBool());
+        click(w->Button1);
+        modem.send("X\r\n");
+        waitLines(w, 2);
+        click(w->Stop);
+        EXPECT_EQ(w->bufferLines().value(0), "X");
+        w->close();
+        ASSERT_TRUE(closes(w));
+    }
+}
+
+TEST_F(CommWindow, F1OpensTheTopicOfTheModeWhereverTheFocusIs) {
+    // Another window's application-wide F1 must not take the key from this window.
+    QWidget other;
+    QShortcut stealer(QKeySequence(Qt::Key_F1), &other);
+    stealer.setContext(Qt::ApplicationShortcut);
+    int stolen = 0;
+    QObject::connect(&stealer, &QShortcut::activated, [&] { ++stolen; });
+    for (int receive = 0; receive < 2; ++receive) {
+        SCOPED_TRACE(receive);
+        host.helpContexts.clear();
+        QPointer<TComm> w = receive ? openReceive() : openSend("G0X1");
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        QWidget* targets[] = {w->CommFile, w->BaudRateList, w->Button1, w};
+        for (QWidget* target : targets) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_F1);
+        }
+        EXPECT_EQ(host.helpContexts, QList<int>(4, receive ? 50 : 51));
+        w->close();
+        ASSERT_TRUE(closes(w));
+    }
+    EXPECT_EQ(stolen, 0);
+}
+
+TEST_F(CommWindow, APortThatCannotBeOpenedShowsTheDeviceAndTheSystemsReason) {
+    env.writeFile("plain.prg", "G0X1\r\n");
+    QDir(env.dir()).mkdir("folder");
+    struct Case {
+        QString device;
+        QString reason;  // part of the system's reason
+    };
+    const Case cases[] = {
+        {env.dir() + "/ttyNone", "No such file or directory"},
+        {"/dev/null", ""},
+        {env.dir() + "/plain.prg", ""},
+        {env.dir() + "/folder", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device.toStdString());
+        host.Settings.CommDevices[1] = c.device;
+        host.Settings.CommPort = 1;
+        QPointer<TComm> w = openReceive();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->statusText(0), "NO PORT OPEN");
+        EXPECT_FALSE(w->Button1->isEnabled());
+        const QString why = w->portFailure();
+        EXPECT_TRUE(why.startsWith(c.device + ": ")) << why.toStdString();
+        EXPECT_GT(why.size(), c.device.size() + 4);
+        EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
+        EXPECT_EQ(w->statusToolTip(0), why);
+        EXPECT_TRUE(w->PortReason->isVisible());
+        EXPECT_EQ(w->PortReason->text(), why);
+        // Choosing a port that opens clears the reason.
+        w->CommPorts->item(0)->click();
+        EXPECT_EQ(w->statusText(0), "PORT OPEN");
+        EXPECT_TRUE(w->portFailure().isEmpty());
+        EXPECT_FALSE(w->PortReason->isVisible());
+        w->close();
+        ASSERT_TRUE(closes(w));
+        comm::closeSharedPort();
+    }
+}
+
+TEST_F(CommWindow, TheClientAreaIsTheDesignSizeAndFitsBothScreens) {
+    for (int receive = 0; receive < 2; ++receive) {
+        SCOPED_TRACE(receive);
+        QPointer<TComm> w = receive ? openReceive() : openSend("G0X1");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->size(), QSize(679, 580));
+        EXPECT_TRUE(fitsRoom(w, kRoom1x));
+        EXPECT_EQ(w->size(), QSize(679, 580));
+        EXPECT_TRUE(fitsRoom(w, kRoom2x));
+        QApplication::processEvents();
+        // Start, Close and the port state stay on the window.
+        const QRect client = w->rect();
+        for (QWidget* c : {static_cast<QWidget*>(w->Button1), static_cast<QWidget*>(w->BitBtn2), static_cast<QWidget*>(w->ConnectionStatus)}) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            EXPECT_TRUE(c->isVisible());
+            const QRect r(c->mapTo(w.data(), QPoint(0, 0)), c->size());
+            EXPECT_TRUE(client.contains(r)) << r.y() << "+" << r.height() << " in " << client.height();
+            EXPECT_GE(r.height(), c->minimumSizeHint().height());
+        }
+        w->close();
+        ASSERT_TRUE(closes(w));
+    }
 }
 
 TEST_F(CommWindow, ALostLineKeepsTheUnsentLinesAndReportsIt) {
@@ -403,13 +579,52 @@ TEST_F(CommWindow, CommandLineSendRunsModallyAndSaysWhetherItWentOut) {
     EXPECT_EQ(host.helpContexts, QList<int>{51});
     EXPECT_FALSE(host.MainEnabled);  // the program is about to end
 
-    // No port: closed without sending.
+    // No port: closed without sending, and the reason on stderr.
     host.Settings.CommDevices[0] = env.dir() + "/ttyNone";
+    ed.FileName = "/work/O1.prg";
     dialogs.onModal = [&](QDialog* d) {
         d->show();
         EXPECT_FALSE(qobject_cast<TComm*>(d)->Button1->isEnabled());
         d->close();
         return 0;
     };
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(openTool(QString::fromLatin1(tools::Communication), r), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("/work/O1.prg: not sent: NO PORT OPEN: " + (env.dir() + "/ttyNone").toStdString() +
+                       ": No such file or directory"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(CommWindow, SoftwareFlowWithParityMarksReceiveErrorsOnThePort) {
+    // A pseudo-terminal has no parity errors to show; what it shows is that the
+    // port marks them (and so doubles a 0xFF byte, which the reader takes back).
+    struct Case {
+        int flow, parity;
+        bool marked;
+    };
+    const Case cases[] = {{2, 2, true}, {3, 1, true}, {2, 0, false}, {0, 2, false}, {1, 1, false}};
+    host.Settings.LF_CR_Control = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flow " << c.flow << " parity " << c.parity);
+        host.Settings.Flow = c.flow;
+        host.Settings.Parity = c.parity;
+        QPointer<TComm> w = openReceive();
+        ASSERT_TRUE(w);
+        ASSERT_NE(comm::sharedPort(), nullptr);
+        termios t{};
+        ASSERT_EQ(::tcgetattr(int(comm::sharedPort()->handle()), &t), 0);
+        EXPECT_EQ(bool(t.c_iflag & PARMRK), c.marked);
+        EXPECT_EQ(bool(t.c_iflag & INPCK), c.marked);
+        if (c.marked)
+            EXPECT_FALSE(t.c_iflag & (IGNPAR | ISTRIP));
+        click(w->Button1);
+        modem.send("A\xFF" "B\r\n");
+        waitLines(w, 1);
+        click(w->Stop);
+        EXPECT_EQ(w->bufferLines().value(0), QStringLiteral("A\u00FFB"));
+        w->close();
+        ASSERT_TRUE(closes(w));
+    }
 }

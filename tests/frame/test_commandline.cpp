@@ -138,16 +138,6 @@ TEST_F(CommandLineTest, CopyThatSucceedsClosesQuietly) {
     EXPECT_FALSE(frame->isVisible());
 }
 
-TEST_F(CommandLineTest, SendIsReportedAsNotAvailable) {
-    const QString a = env.writeFile("a.prg", "A\r\n");
-    start({"/S", a});
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.lastMessage().contains("not available"));
-    EXPECT_TRUE(dialogs.lastMessage().contains(a));
-    EXPECT_EQ(TFrameForm::ExitStatus, 1);
-    EXPECT_FALSE(frame->isVisible());
-}
-
 TEST_F(CommandLineTest, SendGoesThroughTheCommunicationWindowAndItsResultIsTheExitStatus) {
     const QString a = env.writeFile("a.prg", "G0X1\r\nM30\r\n");
     for (int result : {0, 1}) {
