@@ -1,4 +1,5 @@
 #include "frame/AboutBox.h"
+#include "platform/help.h"
 
 #include "core/product.h"
 #include "platform/cursors.h"
@@ -68,6 +69,7 @@ TAbout::TAbout(QWidget* parent)
     setObjectName("About");
     setWindowTitle(QStringLiteral("About Quillmark"));
     setModal(true);
+    korv::setHelpContext(this, 70);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");

@@ -1,4 +1,5 @@
 #include "frame/CodeHlp.h"
+#include "platform/help.h"
 
 #include "core/paths.h"
 #include "core/settings.h"
@@ -34,6 +35,7 @@ TGcodeHelpForm::TGcodeHelpForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("GcodeHelpForm");
     setWindowTitle(QStringLiteral("G Code Help "));
+    korv::setHelpContext(this, 65);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

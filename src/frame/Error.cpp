@@ -1,4 +1,5 @@
 #include "frame/Error.h"
+#include "platform/help.h"
 
 #include "core/reportline.h"
 #include "frame/Edit.h"
@@ -22,6 +23,7 @@ TErrorForm::TErrorForm(QWidget* parent)
     setObjectName("ErrorForm");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Error Report"));
+    korv::setHelpContext(this, 118);
     resize(571, 139);
 
     auto* v = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "frame/InsertForm.h"
+#include "platform/help.h"
 
 #include "frame/Edit.h"
 #include "platform/dialogs.h"
@@ -29,6 +30,7 @@ public:
 TInsertKey::TInsertKey(TEditForm* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint) {
     setObjectName("InsertKey");
     setWindowTitle(QStringLiteral("Insert"));
+    korv::setHelpContext(this, 84);
     resize(379, 183);
     Label1 = new QLabel(QStringLiteral("Insert Value for"), this);
     Label1->setObjectName("Label1");

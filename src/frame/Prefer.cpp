@@ -154,6 +154,7 @@ TOption::TOption(QWidget* parent)
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
     korv::setHelpContext(this, kHelpContext);
+    korv::installHelpKey(this);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);

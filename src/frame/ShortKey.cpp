@@ -21,6 +21,7 @@ TKeySetUp::TKeySetUp(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("KeySetUp");
     setAttribute(Qt::WA_DeleteOnClose);
+    korv::setHelpContext(this, 60);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
