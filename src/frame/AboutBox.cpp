@@ -4,6 +4,7 @@
 #include "core/product.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
+#include "platform/screenfit.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -67,6 +68,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 TAbout::TAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("About");
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("About Quillmark"));
     setModal(true);
     korv::setHelpContext(this, 70);

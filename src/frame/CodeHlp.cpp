@@ -8,6 +8,7 @@
 #include "frame/InsertForm.h"
 #include "frame/Main.h"
 #include "platform/wmf.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -34,6 +35,7 @@ QStringList readLines(const QString& folder, const QString& name) {
 TGcodeHelpForm::TGcodeHelpForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("GcodeHelpForm");
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("G Code Help "));
     korv::setHelpContext(this, 65);
     setAutoFillBackground(true);

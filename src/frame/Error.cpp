@@ -4,6 +4,7 @@
 #include "core/reportline.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
+#include "platform/screenfit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ QPointer<TErrorForm> ErrorForm;
 TErrorForm::TErrorForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("ErrorForm");
+    korv::fitToScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Error Report"));
     korv::setHelpContext(this, 118);

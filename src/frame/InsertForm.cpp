@@ -3,6 +3,7 @@
 
 #include "frame/Edit.h"
 #include "platform/dialogs.h"
+#include "platform/screenfit.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ public:
 
 TInsertKey::TInsertKey(TEditForm* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint) {
     setObjectName("InsertKey");
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("Insert"));
     korv::setHelpContext(this, 84);
     resize(379, 183);
