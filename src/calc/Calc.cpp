@@ -6,6 +6,7 @@
 #include "platform/errorhandler.h"
 #include "platform/help.h"
 #include "platform/toolhost.h"
+#include "platform/screenfit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -115,6 +116,7 @@ TForm1::TForm1(QWidget* parent, CalcProgram program)
       m_program(program),
       m_eval(program == CalcProgram::Tallivo ? korv::kStandAloneCalc : korv::kEditorCalc) {
     setObjectName(QStringLiteral("Form1"));
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("Calculator"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);

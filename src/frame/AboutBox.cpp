@@ -1,8 +1,10 @@
 #include "frame/AboutBox.h"
+#include "platform/help.h"
 
 #include "core/product.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
+#include "platform/screenfit.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -66,8 +68,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 TAbout::TAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("About");
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("About Quillmark"));
     setModal(true);
+    korv::setHelpContext(this, 70);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");

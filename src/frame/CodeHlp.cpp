@@ -1,4 +1,5 @@
 #include "frame/CodeHlp.h"
+#include "platform/help.h"
 
 #include "core/paths.h"
 #include "core/settings.h"
@@ -7,6 +8,7 @@
 #include "frame/InsertForm.h"
 #include "frame/Main.h"
 #include "platform/wmf.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -33,7 +35,9 @@ QStringList readLines(const QString& folder, const QString& name) {
 TGcodeHelpForm::TGcodeHelpForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("GcodeHelpForm");
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("G Code Help "));
+    korv::setHelpContext(this, 65);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

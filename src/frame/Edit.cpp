@@ -96,11 +96,6 @@ QString toDocText(const QString& text) {
 // line each, so that the window never stalls on a huge program).
 constexpr int kWrapCountLimit = 20000;
 
-void notAvailable(QWidget* parent, const QString& what) {
-    korv::showMessage(parent, QStringLiteral("%1 is not available in this version.").arg(what),
-                      QStringLiteral("Quillmark"));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1024,11 +1019,6 @@ void TEditForm::FeedSpeedCalc1Click() {
 // tools that continue the program at the caret, the start point.
 namespace {
 
-void openToolOrSay(QWidget* parent, const char* tool, const korv::ToolRequest& request, const QString& what) {
-    if (!korv::openTool(QString::fromLatin1(tool), request))
-        notAvailable(parent, what);
-}
-
 // The start point with "0" for a missing X or Y ("90" is already the mode's).
 korv::ToolRequest requestWithStart(TEditForm* ed, int mode, bool zeroDefaults) {
     korv::ToolRequest r;
@@ -1053,12 +1043,12 @@ void TEditForm::Upload1Click() {
     r.editor = this;
     r.mode = 0;  // send
     r.helpContext = 51;
-    openToolOrSay(this, korv::tools::Communication, r, QStringLiteral("The Communication window"));
+    openToolWindow(korv::tools::Communication, r);
 }
 void TEditForm::PointsClick() {
     korv::ToolRequest r;
     r.editor = this;
-    openToolOrSay(this, korv::tools::CoordinatesCalculator, r, QStringLiteral("The Coordinates Calculator"));
+    openToolWindow(korv::tools::CoordinatesCalculator, r);
 }
 // The backplot of this window's program, run modally (the command line's /T
 // marks the window so that the Trace runs at once and closes at the end).
@@ -1067,29 +1057,24 @@ void TEditForm::TraceClick() {
     r.editor = this;
     r.mode = Tag == emTraceAndQuit ? int(emTraceAndQuit) : 0;
     r.helpContext = 55;
-    const std::optional<int> failed = korv::openTool(QString::fromLatin1(korv::tools::Trace), r);
-    if (!failed)
-        notAvailable(this, QStringLiteral("The Trace window"));
-    else if (*failed != 0 && Tag == emTraceAndQuit)
+    const int failed = openToolWindow(korv::tools::Trace, r);
+    if (failed != 0 && Tag == emTraceAndQuit)
         TFrameForm::ExitStatus = 1;  // a command-line trace that failed ends as failed
 }
 void TEditForm::TransferToDXFWindow1Click() {
-    openToolOrSay(this, korv::tools::DxfDrawing, requestWithStart(this, 1, true),
-                  QStringLiteral("The DXF Drawing window"));
+    openToolWindow(korv::tools::DxfDrawing, requestWithStart(this, 1, true));
 }
 void TEditForm::DXFFile1Click() {
     korv::ToolRequest r;
     r.editor = this;
     r.mode = 0;  // open a file
-    openToolOrSay(this, korv::tools::DxfDrawing, r, QStringLiteral("The DXF Drawing window"));
+    openToolWindow(korv::tools::DxfDrawing, r);
 }
 void TEditForm::Engraving1Click() {
-    openToolOrSay(this, korv::tools::Engraving, requestWithStart(this, 0, false),
-                  QStringLiteral("The Engraving window"));
+    openToolWindow(korv::tools::Engraving, requestWithStart(this, 0, false));
 }
 void TEditForm::Contour1Click() {
-    openToolOrSay(this, korv::tools::RoughPocket, requestWithStart(this, 0, true),
-                  QStringLiteral("The rough pocket window"));
+    openToolWindow(korv::tools::RoughPocket, requestWithStart(this, 0, true));
 }
 
 // The colour view has no effect.

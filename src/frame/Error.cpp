@@ -1,8 +1,10 @@
 #include "frame/Error.h"
+#include "platform/help.h"
 
 #include "core/reportline.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
+#include "platform/screenfit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,8 +22,10 @@ QPointer<TErrorForm> ErrorForm;
 TErrorForm::TErrorForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("ErrorForm");
+    korv::fitToScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Error Report"));
+    korv::setHelpContext(this, 118);
     resize(571, 139);
 
     auto* v = new QVBoxLayout(this);

@@ -1,7 +1,9 @@
 #include "frame/InsertForm.h"
+#include "platform/help.h"
 
 #include "frame/Edit.h"
 #include "platform/dialogs.h"
+#include "platform/screenfit.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,7 +30,9 @@ public:
 
 TInsertKey::TInsertKey(TEditForm* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint) {
     setObjectName("InsertKey");
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("Insert"));
+    korv::setHelpContext(this, 84);
     resize(379, 183);
     Label1 = new QLabel(QStringLiteral("Insert Value for"), this);
     Label1->setObjectName("Label1");

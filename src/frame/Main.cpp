@@ -404,16 +404,23 @@ TEditForm* TFrameForm::createEditor() {
     sub->setWindowIcon(programIcon.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : programIcon);
     connect(ed, &TEditForm::windowTitleChanged, sub, &QMdiSubWindow::setWindowTitle);
     connect(sub, &QObject::destroyed, this, [this] {
-        // The last editor window gone: hide the editor buttons and the tool bar.
-        if (editors().isEmpty() && !m_closing) {
-            showEditorButtons(false);
-            UpdateRecentMenu();
+        // The last editor window gone: hide the editor buttons and the tool bar;
+        // the status bar has no editor to show.
+        if (editors().isEmpty()) {
+            for (int i = 0; i < 4; ++i)
+                setStatusPanel(i, QString());
+            if (!m_closing) {
+                showEditorButtons(false);
+                UpdateRecentMenu();
+            }
         }
         mergeMenus();
         emit editorsChanged();
     });
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
+    if (m_mdi->currentSubWindow() != sub)
+        m_pendingActivation = sub;
     mergeMenus();
     emit editorsChanged();
     return ed;
@@ -628,8 +635,13 @@ void restoreEditorFocus(TFrameForm* frame) {
 
 void TFrameForm::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange)
+    if (e->type() == QEvent::EnabledChange) {
+        if (isEnabled() && m_pendingActivation) {
+            m_mdi->setActiveSubWindow(m_pendingActivation);
+            m_pendingActivation = nullptr;
+        }
         restoreEditorFocus(this);
+    }
 }
 
 void TFrameForm::FormActivate() {
@@ -673,6 +685,15 @@ void TFrameForm::closeEvent(QCloseEvent* e) {
             return;
         }
     }
+    // Every other window of the program closes with the main window (the help
+    // window, tool windows, reports): none may keep the program running, and a
+    // serial port held open, once the main window is gone. A window that stays
+    // (a transfer that is running) keeps the main window open too.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->close()) {
+            e->ignore();
+            return;
+        }
     m_closing = true;
     saveAllSettings();
     if (GcodeHelpForm)

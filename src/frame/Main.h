@@ -154,6 +154,10 @@ private:
     QAction* m_botSeparator = nullptr;
     QAction* m_windowListSeparator = nullptr;
     std::unique_ptr<korv::Registry> m_registry;
+    // An editor window created while the main window was disabled (a tool such as
+    // the Communication window creates one): the MDI area cannot activate it
+    // then, so it is activated as soon as the main window is enabled again.
+    QPointer<QMdiSubWindow> m_pendingActivation;
     bool m_shownOnce = false;
     bool m_firstActivationDone = false;
     bool m_closing = false;
@@ -167,3 +171,8 @@ extern QPointer<TGcodeHelpForm> GcodeHelpForm;
 
 // The main window's current editor, or nullptr (no main window, no editor).
 TEditForm* ActiveEditor();
+
+// Opens a tool window through the opener table and returns the opener's result.
+// Every tool is registered at start-up (frame/EditorTools.h): a tool without an
+// opener is a programming error, thrown as such.
+int openToolWindow(const char* tool, const korv::ToolRequest& request);

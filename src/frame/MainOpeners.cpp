@@ -1,12 +1,13 @@
 // Tool windows opened by the main window.
+#include "core/errors.h"
 #include "frame/Main.h"
-#include "platform/dialogs.h"
 #include "platform/toolhost.h"
 
-// Tools of other subsystems that this build does not have yet.
-static void notAvailable(QWidget* parent, const QString& what) {
-    korv::showMessage(parent, QStringLiteral("%1 is not available in this version.").arg(what),
-                      QStringLiteral("Quillmark"));
+int openToolWindow(const char* tool, const korv::ToolRequest& request) {
+    const std::optional<int> result = korv::openTool(QString::fromLatin1(tool), request);
+    if (!result)
+        throw korv::KorvError(QStringLiteral("No opener is registered for the tool %1.").arg(QLatin1String(tool)));
+    return *result;
 }
 
 // The tool windows come from the opener table of the tool libraries.
@@ -14,12 +15,9 @@ void TFrameForm::DownLoad1Click() {
     korv::ToolRequest r;
     r.mode = 1;  // receive
     r.helpContext = 50;
-    if (!korv::openTool(QString::fromLatin1(korv::tools::Communication), r))
-        notAvailable(this, QStringLiteral("The Communication window"));
+    openToolWindow(korv::tools::Communication, r);
 }
 
 void TFrameForm::SpedFeedCalcClick() {
-    if (!korv::openTool(QString::fromLatin1(korv::tools::SpeedFeed), korv::ToolRequest()))
-        notAvailable(this, QStringLiteral("The Speed Feed Calculator"));
+    openToolWindow(korv::tools::SpeedFeed, korv::ToolRequest());
 }
-

@@ -7,6 +7,7 @@
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/screenfit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -151,9 +152,11 @@ TOption::TOption(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("Option");
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
     korv::setHelpContext(this, kHelpContext);
+    korv::installHelpKey(this);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);

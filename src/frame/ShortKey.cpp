@@ -4,6 +4,7 @@
 #include "core/speedkeys.h"
 #include "frame/Main.h"
 #include "platform/help.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -20,7 +21,9 @@ QPointer<TKeySetUp> KeySetUp;
 TKeySetUp::TKeySetUp(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("KeySetUp");
+    korv::fitToScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    korv::setHelpContext(this, 60);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);

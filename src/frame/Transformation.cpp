@@ -5,6 +5,7 @@
 #include "platform/help.h"
 #include "platform/numericfield.h"
 #include "platform/toolhost.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -28,6 +29,7 @@ using namespace korv;
 TTransf::TTransf(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("Transf");
+    korv::fitToScreenWhenShown(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto label = [this](const char* name, const QString& text) {

@@ -3,16 +3,17 @@
 #include "core/paths.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QApplication>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QWidget>
 
@@ -57,6 +58,61 @@ QTextBrowser* viewer() {
     }
     return g_viewer;
 }
+
+bool isHelpKey(const QKeyEvent* k) {
+    return k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The help context of the widget that had F1: a highlighted menu item's own, else
+// the nearest one up from the widget.
+int contextOfKeyTarget(const QWidget* target) {
+    if (const auto* menu = qobject_cast<const QMenu*>(target))
+        if (const QAction* a = menu->activeAction()) {
+            bool ok = false;
+            const int c = a->property("helpContext").toInt(&ok);
+            if (ok && c > 0)
+                return c;
+        }
+    return helpContextOf(target);
+}
+
+// F1 for the whole program. Every window that has the keyboard focus handles F1
+// first, as any other key (a tool window whose topic follows its state does so in
+// its own key handling); when nothing in that window takes the key, the topic of
+// the focused widget's help context is shown. A window-wide shortcut would not do:
+// the main window's would also fire while one of its tool windows is active, and
+// the tool window would never see the key.
+class HelpKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (m_dispatching || e->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (!isHelpKey(key))
+            return false;
+        // Hand the key to the focused widget and up its parents to its window, as
+        // the event loop would, and see whether one of them took it.
+        QPointer<QWidget> target = static_cast<QWidget*>(watched);
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       key->count());
+        m_dispatching = true;
+        QCoreApplication::sendEvent(target, &copy);
+        m_dispatching = false;
+        key->accept();
+        if (copy.isAccepted() || !target)
+            return true;
+        if (const int c = contextOfKeyTarget(target))
+            showHelp(c);
+        return true;
+    }
+
+private:
+    bool m_dispatching = false;
+};
+
+QPointer<HelpKeyFilter> g_helpKeys;
 }  // namespace
 
 QString defaultHelpFile() {
@@ -91,6 +147,7 @@ void showHelp(int context) {
                        .arg(title.toHtmlEscaped(), text.toHtmlEscaped().replace('\n', QStringLiteral("<br>"))));
     else
         v->setPlainText(QStringLiteral("There is no help for this topic."));
+    v->setProperty("shownContext", context);
     v->show();
     v->raise();
 }
@@ -102,6 +159,7 @@ void showHelpContents() {
     html += QStringLiteral("</ul>");
     QTextBrowser* v = viewer();
     v->setHtml(html);
+    v->setProperty("shownContext", 0);
     v->show();
     v->raise();
 }
@@ -176,14 +234,16 @@ int helpContextOf(const QWidget* w) {
     return 0;
 }
 
+int shownHelpContext() {
+    return g_viewer && g_viewer->isVisible() ? g_viewer->property("shownContext").toInt() : 0;
+}
+
 void installHelpKey(QWidget* window) {
-    auto* sc = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    sc->setContext(Qt::WindowShortcut);
-    QObject::connect(sc, &QShortcut::activated, window, [window] {
-        QWidget* focus = QApplication::focusWidget();
-        const int c = helpContextOf(focus && window->isAncestorOf(focus) ? focus : window);
-        showHelp(c);
-    });
+    if (!g_helpKeys && qApp) {
+        g_helpKeys = new HelpKeyFilter(qApp);
+        qApp->installEventFilter(g_helpKeys);
+    }
+    Q_UNUSED(window);
 }
 
 }  // namespace korv

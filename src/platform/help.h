@@ -28,7 +28,13 @@ void showHelpSearch(const QString& key = QString());
 // Help context numbers of widgets (F1 shows the nearest one up the parent chain).
 void setHelpContext(QWidget* w, int context);
 int helpContextOf(const QWidget* w);
-// Installs F1 on a top-level window: shows the help of the focused widget.
+// The context of the topic the help viewer shows; 0 when it is closed or shows
+// no topic of a context (the contents).
+int shownHelpContext();
+// F1 in a top-level window: the window's own key handling gets it first; when
+// nothing there takes it, the help of the focused widget's context is shown (a
+// highlighted menu item's own context in a menu). The key works so in every window
+// of the program once any window has installed it.
 void installHelpKey(QWidget* window);
 
 }  // namespace korv

@@ -1,5 +1,7 @@
 #include "platform/screenfit.h"
 
+#include <QEvent>
+#include <QMetaObject>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -42,6 +44,30 @@ void fitToRoom(QWidget* w, const QRect& room) {
     pos.setY(std::max(pos.y(), room.top()));
     if (pos != w->pos())
         w->move(pos);
+}
+
+namespace {
+// Fits its window at every show, once the window's own show handling (which may
+// give it its design or stored size) is done.
+class ShowFitter : public QObject {
+public:
+    explicit ShowFitter(QWidget* w) : QObject(w), m_window(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == m_window && e->type() == QEvent::Show && m_window->isWindow()) {
+            fitToScreen(m_window);
+            QMetaObject::invokeMethod(
+                this, [this] { if (m_window->isVisible()) fitToScreen(m_window); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+}  // namespace
+
+void fitToScreenWhenShown(QWidget* w) {
+    new ShowFitter(w);
 }
 
 }  // namespace korv

@@ -21,6 +21,9 @@ QRect windowRoom(const QWidget* w);
 // before or right after it is first shown.
 void fitToRoom(QWidget* w, const QRect& room);
 inline void fitToScreen(QWidget* w) { fitToRoom(w, windowRoom(w)); }
+// Fits the window to the room of its screen each time it is shown (call it once,
+// when the window is created).
+void fitToScreenWhenShown(QWidget* w);
 
 // The smallest client size the window can take: its minimum size, or its layout's
 // minimum where that is larger.

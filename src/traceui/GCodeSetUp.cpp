@@ -6,6 +6,7 @@
 #include "platform/toolhost.h"
 #include "traceui/Unit1.h"
 #include "trace/gcodesets.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +22,7 @@ QPointer<TGCodeSet> GCodeSet;
 
 TGCodeSet::TGCodeSet(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     setObjectName(QStringLiteral("GCodeSet"));
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("G Functions Set Up"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);

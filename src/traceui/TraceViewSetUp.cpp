@@ -9,6 +9,7 @@
 #include "platform/toolhost.h"
 #include "traceui/Unit1.h"
 #include "trace/viewmath.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -22,6 +23,7 @@ QPointer<TViewSetUp> ViewSetUp;
 
 TViewSetUp::TViewSetUp(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     setObjectName(QStringLiteral("ViewSetUp"));
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("View Set UP"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);

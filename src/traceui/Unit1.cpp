@@ -17,6 +17,7 @@
 #include "trace/gcodesets.h"
 #include "traceui/GCodeSetUp.h"
 #include "traceui/TraceViewSetUp.h"
+#include "platform/screenfit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +89,7 @@ QRgb segmentColor(const korv::TraceSegment& s) {
 
 TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     setObjectName(QStringLiteral("Trace1"));
+    korv::fitToScreenWhenShown(this);
     setWindowTitle(QStringLiteral("Trace"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);

@@ -322,12 +322,9 @@ TEST_F(EditorCmdTest, MenuAndButtonStatesFollowTheSelection) {
         EXPECT_TRUE(ed->menuItem(n)->isEnabled()) << n;
     for (const char* b : {"Cut", "Copy", "SendDXF", "Reverse", "Paste"})
         EXPECT_TRUE(frame->button(b)->isEnabled()) << b;
-    // Delete acts on the selection; the not-yet-built tools say so.
+    // Delete acts on the selection.
     ed->Delete1Click();
     EXPECT_EQ(ed->programText(), " X1");
-    ed->Engraving1Click();
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, "The Engraving window is not available in this version.");
     // Alignment goes to the paragraphs of the selection; Font to the selection.
     ed->setSelection(0, 2);
     ed->menuItem("Center1")->trigger();
@@ -365,18 +362,15 @@ TEST_F(EditorCmdTest, MenuBarMergesTheEditorMenusAndGeometryIsACommand) {
     // A command on the bar: no menu to pass over, a click runs it.
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->menu(), nullptr);
-    geometry->trigger();
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, "The Coordinates Calculator is not available in this version.");
 
-    // With the tools registered it opens the calculator, one at a time.
+    // It opens the calculator, one at a time.
     korv::registerPointsTools();
     geometry->trigger();
     QPointer<TCalcPoints> calc = korv::calcPointsWindow();
     ASSERT_TRUE(calc);
     geometry->trigger();
     EXPECT_EQ(korv::calcPointsWindow(), calc.data());
-    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
     calc->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(calc.isNull());

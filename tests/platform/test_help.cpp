@@ -3,6 +3,9 @@
 #include "support/testenv.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextBrowser>
@@ -56,5 +59,83 @@ TEST(Help, KeywordSearchListsTheTopicsHoldingTheKey) {
     EXPECT_TRUE(viewer->toPlainText().contains("Saves the program."));
     viewer->close();
     search->close();
+    korv::setHelpFile(QString());
+}
+
+// Every topic a window opens is in the bundled help file and describes the window
+// as it is: none says that a window is missing.
+TEST(Help, TheBundledFileHasATopicForEveryWindowAndNoneSaysItIsMissing) {
+    korv::setHelpFile(QString());
+    QList<int> contexts{11, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64,
+                        65, 66, 70, 83, 84, 86, 101, 114, 116, 117, 118};
+    for (int c = 12; c <= 44; ++c)
+        contexts << c;
+    for (int c : contexts) {
+        QString title, text;
+        ASSERT_TRUE(korv::helpTopic(c, &title, &text)) << c;
+        EXPECT_FALSE(text.isEmpty()) << c;
+    }
+    QFile f(korv::helpFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(f.readAll());
+    EXPECT_FALSE(all.contains("not available", Qt::CaseInsensitive));
+}
+
+namespace {
+// A tool window whose topic follows its state, given in its own key handling.
+class OwnHelpWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+    int context = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_F1)
+            korv::showHelp(context);
+        else
+            QWidget::keyPressEvent(e);
+    }
+};
+
+int pressF1In(QWidget* w) {
+    w->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(w->window()))
+        return -1;
+    QTest::keyClick(w, Qt::Key_F1);
+    const int shown = korv::shownHelpContext();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<QTextBrowser*>(t))
+            t->close();
+    return shown;
+}
+}  // namespace
+
+// F1 belongs to the active window: a tool window of the main window gets the key
+// (its own handling, else its own context), never the main window's topic.
+TEST(Help, F1GoesToTheActiveWindowNotToTheMainWindowBehindIt) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[63] Main\nThe main window.\n[77] Tool\nA tool.\n"));
+    QWidget main;
+    korv::setHelpContext(&main, 63);
+    korv::installHelpKey(&main);
+    auto* mainField = new QLineEdit(&main);
+    main.show();
+    EXPECT_EQ(pressF1In(mainField), 63);
+
+    QWidget tool(&main, Qt::Tool);
+    korv::setHelpContext(&tool, 77);
+    auto* field = new QLineEdit(&tool);
+    tool.show();
+    EXPECT_EQ(pressF1In(field), 77);
+
+    OwnHelpWindow own(&main, Qt::Tool);
+    own.context = 12;
+    auto* ownField = new QLineEdit(&own);
+    own.show();
+    EXPECT_EQ(pressF1In(ownField), 12);
+    own.context = 15;
+    EXPECT_EQ(pressF1In(ownField), 15);
+    own.close();
+    tool.close();
     korv::setHelpFile(QString());
 }
