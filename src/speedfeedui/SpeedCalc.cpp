@@ -469,7 +469,8 @@ void TSpeedMain::DBLookupComboBox1DropDown() {
     DetailIndex.clear();
     HardnessIndex.clear();
     BaseDataKey.clear();
-    ComboBox1->setEnabled(false);
+    if (!m_recommitting)
+        ComboBox1->setEnabled(false);
     ComboBox2->setEnabled(false);
     closeBaseQuery();
     Panel1->hide();
@@ -503,7 +504,8 @@ void TSpeedMain::DBLookupComboBox1CloseUp() {
 void TSpeedMain::DBLookupComboBox2DropDown() {
     DBLookupComboBox1DropDown();
     DBLookupComboBox1CloseUp();
-    ComboBox1->setEnabled(false);
+    if (!m_recommitting)
+        ComboBox1->setEnabled(false);
     ComboBox2->setEnabled(false);
     closeBaseQuery();
     Panel1->hide();
@@ -539,7 +541,8 @@ void TSpeedMain::DBLookupComboBox2CloseUp() {
 void TSpeedMain::DBLookupComboBox3DropDown() {
     DBLookupComboBox2DropDown();
     DBLookupComboBox2CloseUp();
-    ComboBox1->setEnabled(false);
+    if (!m_recommitting)
+        ComboBox1->setEnabled(false);
     ComboBox2->setEnabled(false);
     closeBaseQuery();
     Panel1->hide();
@@ -566,8 +569,12 @@ void TSpeedMain::ComboBox1Enter() {
 
 void TSpeedMain::ComboBox1Click() {
     // The choice of the material is committed again: the key follows the lists.
+    // The operation list stays enabled meanwhile, so that it keeps the focus (a
+    // choice made with the arrow keys goes on in it).
+    m_recommitting = true;
     DBLookupComboBox3DropDown();
     DBLookupComboBox3CloseUp();
+    m_recommitting = false;
 }
 
 void TSpeedMain::ComboBox1Exit() {

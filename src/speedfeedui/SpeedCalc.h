@@ -175,6 +175,7 @@ private:
     ComboChange m_comboChange = ComboChange::None;
     bool m_filterBusy = false;
     bool m_computing = false;
+    bool m_recommitting = false;
     QHash<QLineEdit*, QString> m_lastValid;
     QButtonGroup* m_adjust = nullptr;
     QLabel* m_hint = nullptr;

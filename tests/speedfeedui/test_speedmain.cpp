@@ -298,6 +298,22 @@ TEST_F(SpeedMainTest, KeyboardChoicesRunTheChain) {
     QTest::keyClick(w->DBLookupComboBox2, Qt::Key_Down);
     QTest::keyClick(w->DBLookupComboBox3, Qt::Key_Down);
     EXPECT_TRUE(w->ComboBox1->isEnabled());
+    // On to the operation and the tool type with Tab and the arrow keys: choosing
+    // an operation keeps the focus in its list.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->DBLookupComboBox3->setFocus();
+    QTest::keyClick(w->DBLookupComboBox3, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->ComboBox1);
+    for (int i = 0; i <= Reaming; ++i)
+        QTest::keyClick(w->ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), w->ComboBox1);
+    EXPECT_EQ(w->ComboBox1->currentIndex(), Reaming);
+    QTest::keyClick(w->ComboBox1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->ComboBox2);
+    QTest::keyClick(w->ComboBox2, Qt::Key_Down);
+    EXPECT_TRUE(w->Panel1->isVisible());
+    EXPECT_FALSE(w->Edit5->text().isEmpty());
+    EXPECT_TRUE(w->Memo1->isVisible());
 }
 
 // One bad value shows one message per failed recomputation, also when the message
