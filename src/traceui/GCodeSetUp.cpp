@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 QPointer<TGCodeSet> GCodeSet;
 
@@ -119,6 +120,8 @@ void TGCodeSet::FormCreate() {
 
 void TGCodeSet::showEvent(QShowEvent* e) {
     resize(405, 433);
+    if (QScreen* s = screen())  // centred on the screen
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     QDialog::showEvent(e);
 }
 

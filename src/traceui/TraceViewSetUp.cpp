@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cmath>
 
@@ -30,6 +31,8 @@ TViewSetUp::TViewSetUp(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     korv::setHelpContext(this, HelpContext);
     korv::installHelpKey(this);
     setFixedSize(296, 370);
+    if (QScreen* s = screen())  // centred on the screen
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     auto* grid = new QGridLayout(this);
     QFont labelFont = font();
