@@ -3,10 +3,10 @@
 #include "core/settings.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
-#include "platform/toolhost.h"
-#include "traceui/Unit1.h"
-#include "trace/gcodesets.h"
 #include "platform/screenfit.h"
+#include "platform/toolhost.h"
+#include "trace/gcodesets.h"
+#include "traceui/Unit1.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

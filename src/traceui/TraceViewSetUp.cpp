@@ -6,10 +6,10 @@
 #include "platform/errorhandler.h"
 #include "platform/help.h"
 #include "platform/numericfield.h"
-#include "platform/toolhost.h"
-#include "traceui/Unit1.h"
-#include "trace/viewmath.h"
 #include "platform/screenfit.h"
+#include "platform/toolhost.h"
+#include "trace/viewmath.h"
+#include "traceui/Unit1.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
