@@ -5,8 +5,8 @@
 #include "platform/application.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
-#include "platform/toolhost.h"
 #include "platform/screenfit.h"
+#include "platform/toolhost.h"
 
 #include <QApplication>
 #include <QButtonGroup>

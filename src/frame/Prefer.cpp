@@ -2,11 +2,11 @@
 
 #include "core/gcodetext.h"
 #include "frame/Main.h"
-#include "platform/numericfield.h"
 #include "platform/colorgrid.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/numericfield.h"
 #include "platform/screenfit.h"
 
 #include <QButtonGroup>

@@ -4,8 +4,8 @@
 #include "platform/errorhandler.h"
 #include "platform/help.h"
 #include "platform/numericfield.h"
-#include "platform/toolhost.h"
 #include "platform/screenfit.h"
+#include "platform/toolhost.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -49,9 +49,27 @@ QList<Topic> readTopics() {
     return topics;
 }
 
+// The help viewer belongs to the window the user asked from (the active one): a
+// modal window (the Trace, Options) would otherwise block it, and a window that
+// stays on top would cover it. It closes with that window.
+QWidget* helpOwner() {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = QApplication::activeModalWidget();
+    for (QWidget* w = owner; w; w = w->parentWidget())
+        if (w == g_viewer || w == g_search)
+            return g_viewer ? g_viewer->parentWidget() : nullptr;
+    return owner;
+}
+
 QTextBrowser* viewer() {
+    QWidget* owner = helpOwner();
+    if (g_viewer && g_viewer->parentWidget() != owner)
+        delete g_viewer.data();
     if (!g_viewer) {
-        g_viewer = new QTextBrowser;
+        g_viewer = new QTextBrowser(owner);
+        const bool onTop = owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        g_viewer->setWindowFlags(onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
         g_viewer->setAttribute(Qt::WA_DeleteOnClose);
         g_viewer->setWindowTitle(QStringLiteral("Help"));
         g_viewer->resize(520, 420);

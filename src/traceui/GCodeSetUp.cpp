@@ -3,10 +3,10 @@
 #include "core/settings.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
-#include "platform/toolhost.h"
-#include "traceui/Unit1.h"
-#include "trace/gcodesets.h"
 #include "platform/screenfit.h"
+#include "platform/toolhost.h"
+#include "trace/gcodesets.h"
+#include "traceui/Unit1.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 QPointer<TGCodeSet> GCodeSet;
 
@@ -119,6 +120,8 @@ void TGCodeSet::FormCreate() {
 
 void TGCodeSet::showEvent(QShowEvent* e) {
     resize(405, 433);
+    if (QScreen* s = screen())  // centred on the screen
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     QDialog::showEvent(e);
 }
 

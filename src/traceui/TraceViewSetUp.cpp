@@ -6,16 +6,17 @@
 #include "platform/errorhandler.h"
 #include "platform/help.h"
 #include "platform/numericfield.h"
-#include "platform/toolhost.h"
-#include "traceui/Unit1.h"
-#include "trace/viewmath.h"
 #include "platform/screenfit.h"
+#include "platform/toolhost.h"
+#include "trace/viewmath.h"
+#include "traceui/Unit1.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cmath>
 
@@ -30,6 +31,8 @@ TViewSetUp::TViewSetUp(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     korv::setHelpContext(this, HelpContext);
     korv::installHelpKey(this);
     setFixedSize(296, 370);
+    if (QScreen* s = screen())  // centred on the screen
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     auto* grid = new QGridLayout(this);
     QFont labelFont = font();

@@ -13,11 +13,11 @@
 #include "platform/icons.h"
 #include "platform/panelbar.h"
 #include "platform/rasterline.h"
+#include "platform/screenfit.h"
 #include "platform/toolhost.h"
 #include "trace/gcodesets.h"
 #include "traceui/GCodeSetUp.h"
 #include "traceui/TraceViewSetUp.h"
-#include "platform/screenfit.h"
 
 #include <QApplication>
 #include <QCheckBox>

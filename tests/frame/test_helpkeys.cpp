@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -86,6 +87,7 @@ struct HelpKeyTest : ::testing::Test {
 TEST_F(HelpKeyTest, ToolWindowsOfTheMainWindowShowTheirOwnTopic) {
     EXPECT_EQ(pressF1(ed->Editor), 64);
     EXPECT_EQ(pressF1(frame.get()), 64);  // the focus is in the editor
+    EXPECT_EQ(pressF1(frame->SpeedBar()), 63);
 
     // A tool window of the main window with a help context and nothing else.
     QWidget tool(frame.get(), Qt::Tool);

@@ -3,6 +3,7 @@
 #include "support/testenv.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTest>
@@ -97,12 +98,16 @@ protected:
     }
 };
 
-int pressF1In(QWidget* w) {
+int pressF1InKeepingTheViewer(QWidget* w) {
     w->window()->activateWindow();
     if (!QTest::qWaitForWindowActive(w->window()))
         return -1;
     QTest::keyClick(w, Qt::Key_F1);
-    const int shown = korv::shownHelpContext();
+    return korv::shownHelpContext();
+}
+
+int pressF1In(QWidget* w) {
+    const int shown = pressF1InKeepingTheViewer(w);
     for (QWidget* t : QApplication::topLevelWidgets())
         if (qobject_cast<QTextBrowser*>(t))
             t->close();
@@ -137,5 +142,32 @@ TEST(Help, F1GoesToTheActiveWindowNotToTheMainWindowBehindIt) {
     EXPECT_EQ(pressF1In(ownField), 15);
     own.close();
     tool.close();
+    korv::setHelpFile(QString());
+}
+
+// The topic asked from a modal window that stays on top opens above it and is not
+// blocked by it: the viewer belongs to that window and closes with it.
+TEST(Help, TheViewerBelongsToTheWindowItWasAskedFrom) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[86] Options\nThe options.\n"));
+    QWidget main;
+    korv::installHelpKey(&main);
+    main.show();
+    auto* dialog = new QDialog(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    korv::setHelpContext(dialog, 86);
+    auto* field = new QLineEdit(dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    EXPECT_EQ(pressF1InKeepingTheViewer(field), 86);
+    QTextBrowser* viewer = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QTextBrowser*>(t); b && b->isVisible())
+            viewer = b;
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->parentWidget(), dialog);
+    EXPECT_TRUE(viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    delete dialog;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(korv::shownHelpContext(), 0);
     korv::setHelpFile(QString());
 }
