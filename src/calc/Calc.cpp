@@ -226,13 +226,14 @@ void TForm1::FormCreate() {
         SetItemIndex(RadioGroup1, 1);
         SetItemIndex(RadioGroup2, 1);
         ResultFormat = QStringLiteral("0.000");
-        // A store the editor has not written yet is left alone: opening it would
-        // set up a first run (the sample machine folder) from this program.
+        // A store the editor has not written yet is left alone (no first run is set
+        // up from here), and a damaged one is not kept aside: this program writes
+        // nothing.
         const QString storeFile = korv::Registry::defaultFilePath();
         if (!QFileInfo::exists(storeFile))
             return;
         try {
-            m_registry = std::make_unique<korv::Registry>(storeFile);
+            m_registry = std::make_unique<korv::Registry>(storeFile, korv::Registry::Access::ReadOnly);
             if (m_registry->OpenKey(korv::Registry::kSetUpKey, false))
                 ProgFormat = m_registry->ReadInteger(QStringLiteral("ProgFormat"));
         } catch (const std::exception&) {

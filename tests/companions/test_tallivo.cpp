@@ -84,17 +84,24 @@ TEST_F(TallivoTest, UnitsAndPatternFollowTheStoredProgFormatReadOnly) {
         std::function<void(Registry&)> write;
         int unitIndex;
         const char* sixAsText;
+        const char* raw = nullptr;  // the store's file as written by hand
     } cases[] = {
         {"inch", true, [](Registry& r) { r.WriteInteger("ProgFormat", 1); }, 0, "6.0000"},
         {"metric", true, [](Registry& r) { r.WriteInteger("ProgFormat", 0); }, 1, "6.000"},
         {"missing value", true, [](Registry&) {}, 1, "6.000"},
         {"value of another type", true, [](Registry& r) { r.WriteString("ProgFormat", "1"); }, 1, "6.000"},
         {"missing store", false, nullptr, 1, "6.000"},
+        {"damaged store", true, nullptr, 1, "6.000", "{ not json"},
     };
     for (const Case& c : cases) {
         TestEnv env(c.storeExists);
         if (c.write)
             storeProgFormat(env, c.write);
+        if (c.raw) {
+            QFile raw(env.registryFile());
+            ASSERT_TRUE(raw.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            raw.write(c.raw);
+        }
         const QByteArray before = env.readFile(env.registryFile());
         TForm1* f = start();
         EXPECT_EQ(TForm1::ItemIndex(f->RadioGroup1), c.unitIndex) << c.name;
@@ -105,5 +112,6 @@ TEST_F(TallivoTest, UnitsAndPatternFollowTheStoredProgFormatReadOnly) {
         EXPECT_EQ(QFile::exists(env.registryFile()), c.storeExists) << c.name << ": the store is never written";
         EXPECT_EQ(env.readFile(env.registryFile()), before) << c.name;
         EXPECT_FALSE(QFile::exists(env.dir() + "/machine")) << c.name << ": no first-run set-up either";
+        EXPECT_FALSE(QFile::exists(env.registryFile() + ".damaged")) << c.name << ": a damaged store stays as it is";
     }
 }
