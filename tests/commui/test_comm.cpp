@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QShortcut>
 #include <QStatusBar>
@@ -524,6 +526,11 @@ TEST_F(CommWindow, TheClientAreaIsTheDesignSizeAndFitsBothScreens) {
         EXPECT_EQ(w->size(), QSize(679, 580));
         EXPECT_TRUE(fitsRoom(w, kRoom1x));
         EXPECT_EQ(w->size(), QSize(679, 580));
+        // At the design size every setting is in view without scrolling.
+        QApplication::processEvents();
+        auto* settings = w->findChild<QScrollArea*>("SettingsArea");
+        ASSERT_TRUE(settings);
+        EXPECT_FALSE(settings->verticalScrollBar()->isVisible());
         EXPECT_TRUE(fitsRoom(w, kRoom2x));
         QApplication::processEvents();
         // Start, Close and the port state stay on the window.
