@@ -457,6 +457,7 @@ TEST_F(CommWindow, TheKeptPortIsHandedOverForAPathUnderDev) {
 TEST_F(CommWindow, F1OpensTheTopicOfTheModeWhereverTheFocusIs) {
     // Another window's application-wide F1 must not take the key from this window.
     QWidget other;
+    other.show();
     QShortcut stealer(QKeySequence(Qt::Key_F1), &other);
     stealer.setContext(Qt::ApplicationShortcut);
     int stolen = 0;
@@ -467,6 +468,7 @@ TEST_F(CommWindow, F1OpensTheTopicOfTheModeWhereverTheFocusIs) {
         QPointer<TComm> w = receive ? openReceive() : openSend("G0X1");
         ASSERT_TRUE(w);
         w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         QWidget* targets[] = {w->CommFile, w->BaudRateList, w->Button1, w};
         for (QWidget* target : targets) {
             target->setFocus();
