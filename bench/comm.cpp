@@ -245,7 +245,12 @@ void runReceive(korv::AppSettings& settings, const QStringList& program) {
     qint64 maxGap = 0;
     QTimer probe;
     probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] { maxGap = std::max(maxGap, tick.restart()); });
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 gap = tick.restart();
+        if (gap > 30 && qEnvironmentVariableIsSet("BENCH_GAPS"))
+            std::printf("  gap %lld ms at %.3f s, %d lines in\n", gap, clock.elapsed() / 1000.0, w ? w->CommFile->lineCount() : -1);
+        maxGap = std::max(maxGap, gap);
+    });
     w->Button1Click();
     tick.start();
     probe.start();

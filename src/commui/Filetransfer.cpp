@@ -89,7 +89,7 @@ void TComm::buildControls() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* body = new QHBoxLayout;
-    body->setContentsMargins(6, 6, 6, 6);
+    body->setContentsMargins(6, 4, 6, 2);
     outer->addLayout(body, 1);
 
     CommFile = new BufferView(this);
@@ -115,7 +115,7 @@ void TComm::buildControls() {
     settingsArea->viewport()->setAutoFillBackground(false);
     auto* panel = new QVBoxLayout(settings);
     panel->setContentsMargins(0, 0, 0, 0);
-    panel->setSpacing(4);
+    panel->setSpacing(2);
     panelOuter->addWidget(settingsArea, 1);
 
     auto combo = [this, settings](const char* name, const QStringList& items) {
@@ -130,6 +130,7 @@ void TComm::buildControls() {
     Parity = combo("Parity", {"None", "Odd", "Even", "Mark", "Space"});
     StopBits = combo("StopBits", {"1", "1.5", "2"});
     auto* form = new QFormLayout;
+    form->setVerticalSpacing(2);
     form->addRow(QStringLiteral("Baud Rate"), BaudRateList);
     form->addRow(QStringLiteral("Data Bits"), DataBits);
     form->addRow(QStringLiteral("Parity"), Parity);
@@ -192,17 +193,11 @@ void TComm::buildControls() {
     startStop->addWidget(Button1);
     startStop->addWidget(Stop);
     panel->addLayout(startStop);
-    auto* grid = new QGridLayout;
-    grid->addWidget(BitBtn1, 0, 0);
-    grid->addWidget(BitBtn3, 0, 1);
-    grid->addWidget(BitBtn4, 1, 0, 1, 2);
-    // The close button sits in the middle of the panel.
-    auto* closeRow = new QHBoxLayout;
-    closeRow->addStretch(1);
-    closeRow->addWidget(BitBtn2, 2);
-    closeRow->addStretch(1);
-    grid->addLayout(closeRow, 2, 0, 1, 2);
-    panel->addLayout(grid);
+    // "Clear Buffer" and the close button take their row by the mode (FormShow).
+    m_buttonGrid = new QGridLayout;
+    m_buttonGrid->addWidget(BitBtn1, 0, 0);
+    m_buttonGrid->addWidget(BitBtn3, 0, 1);
+    panel->addLayout(m_buttonGrid);
 
     connect(Button1, &QPushButton::clicked, this, &TComm::Button1Click);
     connect(Stop, &QPushButton::clicked, this, &TComm::StopClick);
@@ -290,6 +285,17 @@ void TComm::FormShow() {
     BitBtn4->setVisible(receive);
     LeadZero->setVisible(!receive);
     TrailZero->setVisible(!receive);
+    if (receive) {
+        m_buttonGrid->addWidget(BitBtn4, 1, 0);
+        m_buttonGrid->addWidget(BitBtn2, 1, 1);
+    } else {
+        // The close button sits in the middle of the panel.
+        auto* closeRow = new QHBoxLayout;
+        closeRow->addStretch(1);
+        closeRow->addWidget(BitBtn2, 2);
+        closeRow->addStretch(1);
+        m_buttonGrid->addLayout(closeRow, 1, 0, 1, 2);
+    }
     OpenPort();
 }
 

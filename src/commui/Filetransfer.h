@@ -25,6 +25,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -157,6 +158,7 @@ private:
     korv::comm::LineSplitter m_rx;
     QTimer* m_drainTimer = nullptr;
     QLabel* m_panels[3] = {};
+    QGridLayout* m_buttonGrid = nullptr;
     QString m_portFailure;
     QString m_sendFailure;
 };

@@ -216,6 +216,19 @@ void BufferView::ensureCaretVisible() {
         h->setValue(x + margin - viewport()->width() + 2 * kTextLeft);
 }
 
+bool BufferView::event(QEvent* e) {
+    // Its own keys stay with the view, whatever shortcuts other windows hold.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k == QKeySequence::SelectAll || k == QKeySequence::Copy ||
+            (k->key() == Qt::Key_Insert && k->modifiers() == Qt::ControlModifier)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
 void BufferView::keyPressEvent(QKeyEvent* e) {
     if (e == QKeySequence::SelectAll) {
         selectAll();

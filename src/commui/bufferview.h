@@ -46,6 +46,7 @@ public:
     Pos posAt(QPoint viewportPoint) const;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;

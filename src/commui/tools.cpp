@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <memory>
 
 namespace korv {
 
@@ -37,21 +38,28 @@ int openCommunication(const ToolRequest& r) {
         w->setBufferLines(r.editor->lines());
     if (w->Tag == TComm::ctSend && r.editor && r.editor->commandLineTag() == kSendAndQuit) {
         QPointer<TComm> guard(w);
-        bool sent = false;
-        QString why;
-        QObject::connect(w, &QDialog::accepted, [&sent, guard] { sent = guard && guard->sendCompleted(); });
-        QObject::connect(w, &QDialog::finished, [&why, guard] {
-            if (guard)
-                why = notSentReason(*guard);
-        });
+        // Kept by the connection too: the window may finish after this returns.
+        struct Outcome {
+            bool sent = false;
+            QString why;
+        };
+        const auto outcome = std::make_shared<Outcome>();
+        const auto look = [outcome, guard] {
+            if (guard) {
+                outcome->sent = guard->sendCompleted();
+                outcome->why = notSentReason(*guard);
+            }
+        };
+        QObject::connect(w, &QDialog::finished, w, look);
         dialogs().execModal(w);
         if (guard) {
-            why = notSentReason(*guard);
+            look();
             guard->close();
         }
+        const bool sent = outcome->sent;
         if (!sent) {
             const QString file = r.editor->fileName();
-            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1: not sent: %2").arg(file, why)));
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1: not sent: %2").arg(file, outcome->why)));
         }
         toolHost().setMainWindowEnabled(false);
         return sent ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,9 +79,21 @@ TEST_F(Buffer, ShiftWithTheCursorKeysSelectsAndCtrlCCopies) {
 }
 
 TEST_F(Buffer, CtrlACopiesAllAndAMouseDragSelectsFromPressToRelease) {
+    // Another window's application-wide Copy and Select All do not take the keys.
+    QWidget other;
+    other.show();
+    int stolen = 0;
+    for (QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::SelectAll}) {
+        auto* s = new QShortcut(key, &other);
+        s->setContext(Qt::ApplicationShortcut);
+        QObject::connect(s, &QShortcut::activated, [&] { ++stolen; });
+    }
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard(), "G0X1\nG1Y22.5\n\nM30");
+    EXPECT_EQ(stolen, 0);
 
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, cell(0, 2));
     QTest::mouseMove(view.viewport(), cell(1, 3));

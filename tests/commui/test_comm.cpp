@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QShortcut>
 #include <QStatusBar>
@@ -455,6 +457,7 @@ TEST_F(CommWindow, TheKeptPortIsHandedOverForAPathUnderDev) {
 TEST_F(CommWindow, F1OpensTheTopicOfTheModeWhereverTheFocusIs) {
     // Another window's application-wide F1 must not take the key from this window.
     QWidget other;
+    other.show();
     QShortcut stealer(QKeySequence(Qt::Key_F1), &other);
     stealer.setContext(Qt::ApplicationShortcut);
     int stolen = 0;
@@ -465,6 +468,7 @@ TEST_F(CommWindow, F1OpensTheTopicOfTheModeWhereverTheFocusIs) {
         QPointer<TComm> w = receive ? openReceive() : openSend("G0X1");
         ASSERT_TRUE(w);
         w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         QWidget* targets[] = {w->CommFile, w->BaudRateList, w->Button1, w};
         for (QWidget* target : targets) {
             target->setFocus();
@@ -524,6 +528,11 @@ TEST_F(CommWindow, TheClientAreaIsTheDesignSizeAndFitsBothScreens) {
         EXPECT_EQ(w->size(), QSize(679, 580));
         EXPECT_TRUE(fitsRoom(w, kRoom1x));
         EXPECT_EQ(w->size(), QSize(679, 580));
+        // At the design size every setting is in view without scrolling.
+        QApplication::processEvents();
+        auto* settings = w->findChild<QScrollArea*>("SettingsArea");
+        ASSERT_TRUE(settings);
+        EXPECT_FALSE(settings->verticalScrollBar()->isVisible());
         EXPECT_TRUE(fitsRoom(w, kRoom2x));
         QApplication::processEvents();
         // Start, Close and the port state stay on the window.
