@@ -80,6 +80,14 @@ TEST(Help, TheBundledFileHasATopicForEveryWindowAndNoneSaysItIsMissing) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString all = QString::fromUtf8(f.readAll());
     EXPECT_FALSE(all.contains("not available", Qt::CaseInsensitive));
+    // The viewer keeps each line break of a topic, so a line never ends inside a
+    // sentence (it would show as a broken line in the middle of a paragraph).
+    for (const QString& line : all.split('\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith('['))
+            continue;
+        const QChar last = line.trimmed().back();
+        EXPECT_TRUE(QStringLiteral(".:?!").contains(last)) << line.toStdString();
+    }
 }
 
 namespace {
