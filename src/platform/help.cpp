@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QTextBrowser>
 #include <QWidget>
 
@@ -21,6 +22,24 @@ namespace korv {
 
 namespace {
 QString g_helpFile;
+
+// The help viewer. Closing it hands the keyboard back to the window the topic was
+// asked from while the viewer is still on the screen: left to itself, the window
+// manager picks the next window, and it passes over tool windows (the main
+// window's editor would then take the keys meant for the tool window).
+class HelpViewer : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        QTextBrowser::closeEvent(e);
+        if (e->isAccepted() && isActiveWindow())
+            if (QWidget* owner = parentWidget(); owner && owner->isVisible())
+                owner->window()->activateWindow();
+    }
+};
+
 QPointer<QTextBrowser> g_viewer;
 QPointer<QWidget> g_search;
 
@@ -67,7 +86,7 @@ QTextBrowser* viewer() {
     if (g_viewer && g_viewer->parentWidget() != owner)
         delete g_viewer.data();
     if (!g_viewer) {
-        g_viewer = new QTextBrowser(owner);
+        g_viewer = new HelpViewer(owner);
         const bool onTop = owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         g_viewer->setWindowFlags(onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
         g_viewer->setAttribute(Qt::WA_DeleteOnClose);

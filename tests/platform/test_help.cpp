@@ -179,3 +179,34 @@ TEST(Help, TheViewerBelongsToTheWindowItWasAskedFrom) {
     EXPECT_EQ(korv::shownHelpContext(), 0);
     korv::setHelpFile(QString());
 }
+
+// Closing the viewer gives the keyboard back to the window the topic was asked
+// from, not to whichever window the window manager picks (the main window, whose
+// editor would then take the keys meant for the tool window). Offscreen there is
+// no window manager to pass over the tool window, so this guards the outcome.
+TEST(Help, ClosingTheViewerGivesTheKeysBackToTheWindowItWasAskedFrom) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[63] Main\nThe main window.\n[66] Tool\nA tool.\n"));
+    QWidget main;
+    korv::setHelpContext(&main, 63);
+    korv::installHelpKey(&main);
+    main.show();
+    QWidget tool(&main, Qt::Tool);
+    korv::setHelpContext(&tool, 66);
+    auto* field = new QLineEdit(&tool);
+    tool.show();
+    ASSERT_EQ(pressF1InKeepingTheViewer(field), 66);
+    QTextBrowser* viewer = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QTextBrowser*>(t); b && b->isVisible())
+            viewer = b;
+    ASSERT_TRUE(viewer);
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    viewer->close();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&tool));
+    EXPECT_EQ(QApplication::activeWindow(), &tool);
+    QTest::keyClicks(field, "12");
+    EXPECT_EQ(field->text(), "12");
+    korv::setHelpFile(QString());
+}
