@@ -101,7 +101,7 @@ using ToolOpener = std::function<int(const ToolRequest&)>;
 void registerToolOpener(const QString& tool, ToolOpener opener);
 bool hasToolOpener(const QString& tool);
 // Runs the opener of tool and returns its result; nothing when no opener is
-// registered (the caller says the tool is not available).
+// registered (a programming error: the program registers every tool).
 std::optional<int> openTool(const QString& tool, const ToolRequest& request);
 
 }  // namespace korv
