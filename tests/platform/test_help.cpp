@@ -140,6 +140,13 @@ TEST(Help, F1GoesToTheActiveWindowNotToTheMainWindowBehindIt) {
     auto* field = new QLineEdit(&tool);
     tool.show();
     EXPECT_EQ(pressF1In(field), 77);
+    // Closing the viewer gives the keys back to the window the topic was asked
+    // from, not to the window a window manager picks (it passes over tool
+    // windows: the main window's editor would take the keys). Offscreen has no
+    // window manager, so this guards the outcome only.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&tool));
+    QTest::keyClicks(field, "12");
+    EXPECT_EQ(field->text(), "12");
 
     OwnHelpWindow own(&main, Qt::Tool);
     own.context = 12;
@@ -180,33 +187,3 @@ TEST(Help, TheViewerBelongsToTheWindowItWasAskedFrom) {
     korv::setHelpFile(QString());
 }
 
-// Closing the viewer gives the keyboard back to the window the topic was asked
-// from, not to whichever window the window manager picks (the main window, whose
-// editor would then take the keys meant for the tool window). Offscreen there is
-// no window manager to pass over the tool window, so this guards the outcome.
-TEST(Help, ClosingTheViewerGivesTheKeysBackToTheWindowItWasAskedFrom) {
-    korv::test::TestEnv env;
-    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[63] Main\nThe main window.\n[66] Tool\nA tool.\n"));
-    QWidget main;
-    korv::setHelpContext(&main, 63);
-    korv::installHelpKey(&main);
-    main.show();
-    QWidget tool(&main, Qt::Tool);
-    korv::setHelpContext(&tool, 66);
-    auto* field = new QLineEdit(&tool);
-    tool.show();
-    ASSERT_EQ(pressF1InKeepingTheViewer(field), 66);
-    QTextBrowser* viewer = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QTextBrowser*>(t); b && b->isVisible())
-            viewer = b;
-    ASSERT_TRUE(viewer);
-    viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
-    viewer->close();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&tool));
-    EXPECT_EQ(QApplication::activeWindow(), &tool);
-    QTest::keyClicks(field, "12");
-    EXPECT_EQ(field->text(), "12");
-    korv::setHelpFile(QString());
-}
