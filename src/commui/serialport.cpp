@@ -56,12 +56,21 @@ void closeSharedPort() {
     g_port = nullptr;
 }
 
-QString systemLocation(const QSerialPort& port) {
-    const QString name = port.portName();
+namespace {
+
+// The device a port name opens: a name without a folder ("ttyS0", "pts/3") is
+// under /dev, a path stays as it is.
+QString deviceOfName(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./")) ||
         name.startsWith(QLatin1String("../")))
         return name;
     return QStringLiteral("/dev/") + name;
+}
+
+}  // namespace
+
+QString systemLocation(const QSerialPort& port) {
+    return deviceOfName(port.portName());
 }
 
 bool isPortOf(const QSerialPort& port, const QString& device) {
@@ -69,7 +78,7 @@ bool isPortOf(const QSerialPort& port, const QString& device) {
         const QString c = QFileInfo(path).canonicalFilePath();
         return c.isEmpty() ? QDir::cleanPath(path) : c;
     };
-    return !device.isEmpty() && canonical(systemLocation(port)) == canonical(device);
+    return !device.isEmpty() && canonical(systemLocation(port)) == canonical(deviceOfName(device));
 }
 
 QString applyPortSettings(QSerialPort& port, const PortSetup& s) {

@@ -37,7 +37,7 @@ void closeSharedPort();
 // The device path of an open port ("ttyS0" is "/dev/ttyS0", a path stays as it is).
 QString systemLocation(const QSerialPort& port);
 // The port is the device of a path (both taken canonically, so "/dev/ttyS0", a
-// link to it and "/dev/../dev/ttyS0" all name the same port).
+// link to it, "/dev/../dev/ttyS0" and the name "ttyS0" all name the same port).
 bool isPortOf(const QSerialPort& port, const QString& device);
 
 // Configures the port. Returns the text for the port-state panel of the first

@@ -422,10 +422,11 @@ TEST_F(CommWindow, ClosingAPausedSendIsClean) {
 }
 
 TEST_F(CommWindow, TheKeptPortIsHandedOverForAPathUnderDev) {
-    // socat's own end of the pair (/dev/pts/N), and the link to it.
+    // socat's own end of the pair (/dev/pts/N), the link to it, and the name
+    // under /dev alone ("pts/N"), which the port opens as /dev/pts/N.
     const QString dev = QFileInfo(modem.portPath()).canonicalFilePath();
     ASSERT_TRUE(dev.startsWith("/dev/")) << dev.toStdString();
-    const QString paths[] = {dev, modem.portPath(), "/dev/../dev/" + dev.mid(5)};
+    const QString paths[] = {dev, modem.portPath(), "/dev/../dev/" + dev.mid(5), dev.mid(5)};
     host.Settings.CommDevices[0] = dev;
     QPointer<TComm> w = openReceive();
     ASSERT_TRUE(w);

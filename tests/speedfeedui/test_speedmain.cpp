@@ -8,6 +8,8 @@
 #include "support/screenroom.h"
 #include "support/testenv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -353,6 +356,37 @@ TEST_F(SpeedMainTest, OneMessagePerFailedRecomputation) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(dialogs.messages.size(), 2);
     EXPECT_FALSE(w->Edit5->text().isEmpty());
+}
+
+// A hardness table whose header promises more records than the file holds is
+// reported when the material asks for it, naming the table (no list of blank
+// hardnesses); the window stays usable.
+TEST_F(SpeedMainTest, ADamagedHardnessTableIsReportedWhenAsked) {
+    QTemporaryDir dir;
+    for (const QString& name : QDir(sampleFolder()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(sampleFolder() + "/" + name, dir.path() + "/" + name));
+    const QString table = dir.path() + "/" + QDir(dir.path()).entryList({"hardness.dbf"}, QDir::Files).value(0);
+    QFile f(table);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4);
+    f.write(QByteArray("\xe8\x03\x00\x00", 4));  // 1000 records
+    f.close();
+    w = std::make_unique<TSpeedMain>(std::make_unique<FolderDatabase>(dir.path()));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    choose(w->DBLookupComboBox1, rowOf(w->DBLookupComboBox1, "Tool Steels"));
+    choose(w->DBLookupComboBox2, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith("Table Hardness cannot be read: " + table +
+                                                 " is damaged: the header promises 1000 records"))
+        << qPrintable(dialogs.lastMessage());
+    EXPECT_EQ(w->DBLookupComboBox3->count(), 0);
+    EXPECT_FALSE(w->ComboBox1->isEnabled());
+    // Another class asks again and says so again; the window is still there.
+    choose(w->DBLookupComboBox1, rowOf(w->DBLookupComboBox1, "Carbon Steels"));
+    choose(w->DBLookupComboBox2, 0);
+    EXPECT_GE(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(w->isVisible());
 }
 
 // High-speed steel: " NO DATA" for a diameter the feed table has no value for
