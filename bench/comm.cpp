@@ -95,25 +95,43 @@ struct FarEnd {
     }
 };
 
-void run(korv::AppSettings& settings, const QStringList& program, int flow, int holdSeconds) {
+// A socat pseudo-terminal pair in a temporary folder: "port" for the window, the
+// far end opened raw with the flags given; fd is -1 when socat did not start.
+struct PtyPair {
     QTemporaryDir dir;
-    const QString port = dir.path() + "/port", machine = dir.path() + "/machine";
+    QString port = dir.path() + "/port", machine = dir.path() + "/machine";
     QProcess socat;
-    socat.start("socat", {"pty,raw,echo=0,link=" + port, "pty,raw,echo=0,link=" + machine});
-    QElapsedTimer wait;
-    wait.start();
-    while (!(QFile::exists(port) && QFile::exists(machine)) && wait.elapsed() < 5000)
-        QThread::msleep(10);
-    FarEnd far;
-    far.fd = ::open(machine.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (far.fd < 0) {
-        std::printf("socat did not start\n");
-        return;
+    int fd = -1;
+
+    explicit PtyPair(int openFlags) {
+        socat.start("socat", {"pty,raw,echo=0,link=" + port, "pty,raw,echo=0,link=" + machine});
+        QElapsedTimer wait;
+        wait.start();
+        while (!(QFile::exists(port) && QFile::exists(machine)) && wait.elapsed() < 5000)
+            QThread::msleep(10);
+        fd = ::open(machine.toLocal8Bit().constData(), openFlags);
+        if (fd < 0) {
+            std::printf("socat did not start\n");
+            return;
+        }
+        termios t{};
+        ::tcgetattr(fd, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd, TCSANOW, &t);
     }
-    termios t{};
-    ::tcgetattr(far.fd, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(far.fd, TCSANOW, &t);
+    ~PtyPair() {
+        socat.terminate();
+        socat.waitForFinished(3000);
+    }
+};
+
+void run(korv::AppSettings& settings, const QStringList& program, int flow, int holdSeconds) {
+    PtyPair pty(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (pty.fd < 0)
+        return;
+    const QString& port = pty.port;
+    FarEnd far;
+    far.fd = pty.fd;
 
     const qint64 total = korv::comm::frameProgram(program, {flow, false, false}).size();
     if (holdSeconds > 0) {
@@ -195,8 +213,6 @@ void run(korv::AppSettings& settings, const QStringList& program, int flow, int 
     far.finish();
     ::close(far.fd);
     korv::comm::closeSharedPort();
-    socat.terminate();
-    socat.waitForFinished(3000);
 
     const int lines = int(program.size());
     std::printf("%-9s %d lines, %lld of %lld bytes at the far end, %.2f s: %.0f lines/s, CPU %.2f us/line",
@@ -210,23 +226,11 @@ void run(korv::AppSettings& settings, const QStringList& program, int flow, int 
 
 // The machine control sends the whole program as fast as the line takes it.
 void runReceive(korv::AppSettings& settings, const QStringList& program) {
-    QTemporaryDir dir;
-    const QString port = dir.path() + "/port", machine = dir.path() + "/machine";
-    QProcess socat;
-    socat.start("socat", {"pty,raw,echo=0,link=" + port, "pty,raw,echo=0,link=" + machine});
-    QElapsedTimer wait;
-    wait.start();
-    while (!(QFile::exists(port) && QFile::exists(machine)) && wait.elapsed() < 5000)
-        QThread::msleep(10);
-    const int fd = ::open(machine.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    if (fd < 0) {
-        std::printf("socat did not start\n");
+    PtyPair pty(O_RDWR | O_NOCTTY);
+    if (pty.fd < 0)
         return;
-    }
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(fd, TCSANOW, &t);
+    const QString& port = pty.port;
+    const int fd = pty.fd;
     const QByteArray bytes = korv::comm::frameProgram(program, {korv::comm::kFlowNone, false, false});
 
     settings.CommDevices[0] = port;
@@ -297,8 +301,6 @@ void runReceive(korv::AppSettings& settings, const QStringList& program) {
     delete w.data();
     ::close(fd);
     korv::comm::closeSharedPort();
-    socat.terminate();
-    socat.waitForFinished(3000);
 }
 
 }  // namespace
