@@ -73,21 +73,31 @@ TGcodeHelpForm::TGcodeHelpForm(QWidget* parent)
     FormCreate();
 }
 
-void TGcodeHelpForm::FormCreate() {
-    if (!FrameForm)
-        return;
+void TGcodeHelpForm::placeBesideSpeedBar() {
     int top = 0;
     if (QToolBar* bar = FrameForm->SpeedBar())
         top = bar->y() + bar->height();
-    // At the right of the main window, below its speed bar, wherever the main
-    // window stands on the screen.
+    // Wherever the main window stands on the screen.
     const QPoint origin = FrameForm->geometry().topLeft();
     move(origin.x() + FrameForm->width() - width() - 15, origin.y() + top);
+}
+
+void TGcodeHelpForm::FormCreate() {
+    if (!FrameForm)
+        return;
+    placeBesideSpeedBar();
     HelpLines = readLines(FrameForm->Settings.MachINIDir, QStringLiteral("GCodeHlp.Ini"));
     ListBox1->addItems(readLines(FrameForm->Settings.MachINIDir, QStringLiteral("GCodes.Ini")));
 }
 
 void TGcodeHelpForm::showEvent(QShowEvent* e) {
+    // The window is created with the main window, before the window manager has
+    // maximised it: the place is taken again when the offer first shows, and kept
+    // from then on (where the user moved it, it stays).
+    if (!m_shownOnce && FrameForm) {
+        m_shownOnce = true;
+        placeBesideSpeedBar();
+    }
     QWidget::showEvent(e);
     FormShow();
 }

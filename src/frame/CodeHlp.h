@@ -46,6 +46,8 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    // At the right of the main window, below its speed bar.
+    void placeBesideSpeedBar();
     // Handles a key typed while the window has the focus; true when it was taken.
     bool FormKeyPress(QKeyEvent* e);
     void hideHelp();
@@ -54,4 +56,5 @@ private:
     QString HelpHeader;
     QString HelpTemplate;
     QPointer<TEditForm> HelpEditor;
+    bool m_shownOnce = false;
 };

@@ -84,6 +84,17 @@ TEST_F(GCodeHelpTest, CreatedHiddenWithTheListAndPlaced) {
     TGcodeHelpForm placed;
     EXPECT_EQ(placed.x(), 100 + 900 - 241 - 15);
     EXPECT_EQ(placed.y(), 50 + frame.SpeedBar()->y() + frame.SpeedBar()->height());
+
+    // The main window grows after the help window was made (the window manager
+    // maximises it): the first offer still stands at its right, and a place the
+    // user gave the window afterwards is kept.
+    frame.setGeometry(0, 0, 1000, 700);
+    offer();
+    EXPECT_EQ(help->x(), 1000 - 241 - 15);
+    help->hide();
+    help->move(20, 30);
+    offer();
+    EXPECT_EQ(help->x(), 20);
 }
 
 TEST_F(GCodeHelpTest, ChoosingAnEntryShowsTextPictureAndTemplate) {
