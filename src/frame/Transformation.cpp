@@ -138,6 +138,12 @@ void TTransf::keyPressEvent(QKeyEvent* e) {
         toolHost().showHelp(HelpContext);
         return;
     }
+    // Escape is Cancel, as in any dialog (not while an immediate mode runs).
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && BitBtn2->isVisible() &&
+        BitBtn2->isEnabled()) {
+        BitBtn2Click();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

@@ -243,3 +243,19 @@ TEST_F(TransformWindowTest, DialogComesUpActive) {
     Transf->close();
     flush();
 }
+
+// Escape in a dialog mode is Cancel: the window closes and the program is left as
+// it was.
+TEST_F(TransformWindowTest, EscapeCancels) {
+    setText("G1 X10 Y5\n");
+    openTransform(xfRotate);
+    ASSERT_TRUE(Transf);
+    QPointer<TTransf> t = Transf.data();
+    t->XValue->setText("5");
+    QTest::keyClick(t->XValue, Qt::Key_Escape);
+    flush();
+    EXPECT_TRUE(t.isNull());
+    EXPECT_TRUE(host.MainEnabled);
+    EXPECT_EQ(editor.programText(), "G1 X10 Y5\r\n");
+    EXPECT_FALSE(editor.Modified);
+}
