@@ -12,13 +12,6 @@ namespace korv {
 
 namespace {
 
-bool isHelpKey(const QEvent* e) {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
-        return false;
-    const auto* k = static_cast<const QKeyEvent*>(e);
-    return k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 // Sits on the window: key events that its controls leave alone pass it on their
 // way up.
 class HelpKey : public QObject {
@@ -26,11 +19,10 @@ public:
     HelpKey(QWidget* window, int context) : QObject(window), m_context(context) {}
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != parent() || !isHelpKey(e))
+        if (o != parent() || e->type() != QEvent::KeyPress || !isHelpKey(static_cast<QKeyEvent*>(e)))
             return false;
         e->accept();
-        if (e->type() == QEvent::KeyPress)
-            toolHost().showHelp(m_context);
+        toolHost().showHelp(m_context);
         return true;
     }
 

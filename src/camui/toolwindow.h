@@ -6,10 +6,8 @@ class QWidget;
 
 namespace korv {
 
-// F1 anywhere in the window shows its help topic through the tool host. While the
-// window is active no F1 shortcut of another window (the main window's, say)
-// takes the key from it. The context is also the window's help context for
-// helpContextOf().
+// F1 anywhere in the window shows its help topic through the tool host. The
+// context is also the window's help context for helpContextOf().
 void installToolHelp(QWidget* window, int context);
 
 // Brings a shown tool window inside the room of its screen, to the front, and

@@ -10,6 +10,7 @@
 #include "platform/errorhandler.h"
 #include "platform/icons.h"
 #include "platform/screenfit.h"
+#include "platform/help.h"
 #include "platform/toolhost.h"
 
 #include <QButtonGroup>
@@ -631,20 +632,8 @@ void TComm::BitBtn2Click() {
 
 // ---- Closing ---------------------------------------------------------------------
 
-bool TComm::event(QEvent* e) {
-    // F1 is this window's help, whatever shortcut another window holds for it.
-    if (e->type() == QEvent::ShortcutOverride) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
-            e->accept();
-            return true;
-        }
-    }
-    return QDialog::event(e);
-}
-
 void TComm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    if (isHelpKey(e)) {
         toolHost().showHelp(HelpContext);
         return;
     }

@@ -96,10 +96,6 @@ QTextBrowser* viewer() {
     return g_viewer;
 }
 
-bool isHelpKey(const QKeyEvent* k) {
-    return k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 // The help context of the widget that had F1: a highlighted menu item's own, else
 // the nearest one up from the widget.
 int contextOfKeyTarget(const QWidget* target) {
@@ -269,6 +265,10 @@ int helpContextOf(const QWidget* w) {
             return c;
     }
     return 0;
+}
+
+bool isHelpKey(const QKeyEvent* k) {
+    return k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 int shownHelpContext() {

@@ -4,6 +4,7 @@
 // followed by the topic's text.
 #include <QString>
 
+class QKeyEvent;
 class QWidget;
 
 namespace korv {
@@ -28,6 +29,8 @@ void showHelpSearch(const QString& key = QString());
 // Help context numbers of widgets (F1 shows the nearest one up the parent chain).
 void setHelpContext(QWidget* w, int context);
 int helpContextOf(const QWidget* w);
+// F1 without modifiers (the keypad flag aside): the help key.
+bool isHelpKey(const QKeyEvent* k);
 // The context of the topic the help viewer shows; 0 when it is closed or shows
 // no topic of a context (the contents).
 int shownHelpContext();

@@ -333,17 +333,6 @@ void TCalcPoints::paintEvent(QPaintEvent*) {
     m_freshSketch = false;
 }
 
-bool TCalcPoints::event(QEvent* event) {
-    // F1 is this window's own: no shortcut of another window (the main window's
-    // help key) takes it while the calculator is active.
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
 void TCalcPoints::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         toolHost().showHelp(HelpContext);

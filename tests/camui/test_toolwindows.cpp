@@ -1,7 +1,8 @@
 // The three tool windows of this library as desktop windows: F1 shows each one's
-// own topic wherever the focus is and whatever other window has an F1 shortcut,
+// own topic wherever the focus is, beside the main window's help key,
 // they open active with the focus in their first field, and they fit a 1024x768
 // screen and a 1920x1080 screen at 2x with every control reachable.
+#include "platform/help.h"
 #include "camui/ContourMill.h"
 #include "camui/DxfOpen.h"
 #include "camui/EngrUnit.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -106,13 +106,11 @@ void expectReachable(QWidget* w) {
 }  // namespace
 
 TEST_F(ToolWindowsTest, F1ShowsTheWindowsOwnTopicWhereverTheFocusIs) {
-    // Another window with an F1 shortcut, as the main window has.
-    QWidget other;
-    int stolen = 0;
-    auto* sc = new QShortcut(QKeySequence(Qt::Key_F1), &other);
-    sc->setContext(Qt::ApplicationShortcut);
-    QObject::connect(sc, &QShortcut::activated, [&] { ++stolen; });
-    other.show();
+    // The program's help key, as the main window installs it: it must leave F1
+    // to the tool window (its own topic), never show the main window's.
+    host.MainWindow.show();
+    korv::setHelpContext(&host.MainWindow, 63);
+    korv::installHelpKey(&host.MainWindow);
 
     for (const Tool& t : kTools) {
         SCOPED_TRACE(t.name);
@@ -133,7 +131,9 @@ TEST_F(ToolWindowsTest, F1ShowsTheWindowsOwnTopicWhereverTheFocusIs) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(stolen, 0);
+    EXPECT_EQ(korv::shownHelpContext(), 0);
+    korv::setHelpContext(&host.MainWindow, 0);
+    host.MainWindow.hide();
 }
 
 TEST_F(ToolWindowsTest, EachWindowOpensActiveWithTheFocusInItsFirstField) {

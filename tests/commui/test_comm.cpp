@@ -1,5 +1,6 @@
 // The Communication window on a virtual null-modem: the test plays the machine
 // control on the far end of a socat pseudo-terminal pair.
+#include "platform/help.h"
 #include "comm/framing.h"
 #include "commui/Filetransfer.h"
 #include "commui/serialport.h"
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSerialPort>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTest>
 
@@ -456,13 +456,11 @@ TEST_F(CommWindow, TheKeptPortIsHandedOverForAPathUnderDev) {
 }
 
 TEST_F(CommWindow, F1OpensTheTopicOfTheModeWhereverTheFocusIs) {
-    // Another window's application-wide F1 must not take the key from this window.
-    QWidget other;
-    other.show();
-    QShortcut stealer(QKeySequence(Qt::Key_F1), &other);
-    stealer.setContext(Qt::ApplicationShortcut);
-    int stolen = 0;
-    QObject::connect(&stealer, &QShortcut::activated, [&] { ++stolen; });
+    // The program's help key, as the main window installs it, leaves F1 to this
+    // window: its topic, never the main window's.
+    host.MainWindow.show();
+    korv::setHelpContext(&host.MainWindow, 63);
+    korv::installHelpKey(&host.MainWindow);
     for (int receive = 0; receive < 2; ++receive) {
         SCOPED_TRACE(receive);
         host.helpContexts.clear();
@@ -479,7 +477,9 @@ TEST_F(CommWindow, F1OpensTheTopicOfTheModeWhereverTheFocusIs) {
         w->close();
         ASSERT_TRUE(closes(w));
     }
-    EXPECT_EQ(stolen, 0);
+    EXPECT_EQ(korv::shownHelpContext(), 0);
+    korv::setHelpContext(&host.MainWindow, 0);
+    host.MainWindow.hide();
 }
 
 TEST_F(CommWindow, APortThatCannotBeOpenedShowsTheDeviceAndTheSystemsReason) {

@@ -1,5 +1,6 @@
 // The Coordinates Calculator window driven as a user would: opening, the twelve
 // panels, solving on leaving a field, inserting by double click.
+#include "platform/help.h"
 #include "platform/toolhost.h"
 #include "pointsui/PointsCalc.h"
 #include "pointsui/sketch.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -152,14 +152,11 @@ TEST_F(CalcPointsTest, EveryButtonBuildsItsPanel) {
 }
 
 TEST_F(CalcPointsTest, HelpContextFollowsTheConstruction) {
-    // The main window behind has a window-wide help key of its own; F1 in the
-    // calculator still opens the calculator's topic.
+    // The main window behind has the program's help key; F1 in the calculator
+    // still opens the calculator's topic, never the main window's.
     host.MainWindow.show();
-    QList<int> mainWindowHelp;
-    auto* mainKey = new QShortcut(QKeySequence(Qt::Key_F1), &host.MainWindow);
-    mainKey->setContext(Qt::WindowShortcut);
-    QObject::connect(mainKey, &QShortcut::activated, [&] { mainWindowHelp.append(63); });
-    QObject::connect(mainKey, &QShortcut::activatedAmbiguously, [&] { mainWindowHelp.append(-1); });
+    korv::setHelpContext(&host.MainWindow, 63);
+    korv::installHelpKey(&host.MainWindow);
 
     TCalcPoints* w = open();
     ASSERT_TRUE(w);
@@ -171,8 +168,8 @@ TEST_F(CalcPointsTest, HelpContextFollowsTheConstruction) {
     w->Buttons[3]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w->Buttons[3], Qt::Key_F1);
     EXPECT_EQ(host.helpContexts, (QList<int>{66, 23, 12, 12}));
-    EXPECT_TRUE(mainWindowHelp.isEmpty());
-    delete mainKey;
+    EXPECT_EQ(korv::shownHelpContext(), 0);
+    korv::setHelpContext(&host.MainWindow, 0);
     host.MainWindow.hide();
 }
 
