@@ -1,5 +1,7 @@
 #include "points/constructions.h"
 
+#include "points/exact.h"
+
 #include "core/errors.h"
 #include "core/gcodetext.h"
 #include "core/precision.h"
@@ -26,8 +28,10 @@ Extended snap(Extended v, double tolerance) {
     return std::fabs(static_cast<double>(v)) < tolerance ? 0 : v;
 }
 
-Extended asinChecked(Extended v) { return checked(std::asin(v)); }
-Extended acosChecked(Extended v) { return checked(std::acos(v)); }
+// The arc sine and cosine of a ratio that the typed numbers keep within [-1, 1]
+// (checked exactly before): a rounding beyond it is the end of the range.
+Extended asinWithin(Extended v) { return std::asin(std::clamp(v, Extended(-1), Extended(1))); }
+Extended acosWithin(Extended v) { return std::acos(std::clamp(v, Extended(-1), Extended(1))); }
 
 struct Point {
     Extended x = 0, y = 0;
@@ -59,16 +63,18 @@ Line lineThrough(Point p, Point q) {
     return l;
 }
 
-// The line through P in the direction of the typed angle (degrees). Only the typed
-// values 0, 90, 180 and 270 are taken as parallel to an axis.
-Line lineAt(Point p, Extended degrees) {
+// The line through P in the direction of an angle in degrees. A line along an
+// axis (the typed angle names 0, 90, 180 or 270 once whole turns are taken off,
+// decided as typed) is built exactly; any other goes through the tangent. The
+// direction is the angle itself.
+Line lineAt(Point p, Extended degrees, Axis axis) {
     Line l;
-    if (degrees == 0 || degrees == 180) {
+    if (axis == Axis::Horizontal) {
         l.a = 0, l.b = 1, l.c = -p.y;
-    } else if (degrees == 90 || degrees == 270) {
+    } else if (axis == Axis::Vertical) {
         l.a = 1, l.b = 0, l.c = -p.x;
     } else {
-        l.a = -checked(std::tan(toRadians(degrees)));
+        l.a = -checked(std::tan(toRadians(std::fmod(degrees, Extended(360)))));
         l.b = 1;
         l.c = -l.a * p.x - l.b * p.y;
     }
@@ -118,6 +124,9 @@ public:
             throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
         return StrToFloat(text);
     }
+    // The decimal a field holds, exactly (after num() has read it).
+    Exact exact(int slot) const { return exactOf(s.text[slot]); }
+    ExactPoint exactPoint(int xSlot, int ySlot) const { return {exact(xSlot), exact(ySlot)}; }
     Point point(int xSlot, int ySlot) const {
         Point p;
         p.x = num(xSlot);
@@ -178,6 +187,8 @@ SolveOutcome solveTwoLines(int kind, Panel& p) {
     struct Input {
         Point first, second;
         Extended angle = 0;
+        Exact typedAngle;
+        TypedDirection typed;  // the direction as typed
     };
     auto read = [&](int mode, int p1x, int p1y, int p2x, int p2y, int angle) {
         Input in;
@@ -185,8 +196,12 @@ SolveOutcome solveTwoLines(int kind, Panel& p) {
             in.first = p.point(p1x, p1y);
         if (mode != 1)
             in.second = p.point(p2x, p2y);
-        if (mode != 0)
+        if (mode != 0) {
             in.angle = p.num(angle);
+            in.typedAngle = p.exact(angle);
+        }
+        in.typed = mode == 0 ? directionThrough(p.exactPoint(p1x, p1y), p.exactPoint(p2x, p2y))
+                             : directionAt(in.typedAngle);
         return in;
     };
     const Input in1 = read(mode1, sAx, sAy, sBx, sBy, sAngle1);
@@ -198,8 +213,8 @@ SolveOutcome solveTwoLines(int kind, Panel& p) {
     auto build = [](int mode, const Input& in) {
         switch (mode) {
         case 0: return lineThrough(in.first, in.second);
-        case 1: return lineAt(in.first, in.angle);
-        default: return lineAt(in.second, in.angle);
+        case 1: return lineAt(in.first, in.angle, axisOf(in.typedAngle));
+        default: return lineAt(in.second, in.angle, axisOf(in.typedAngle));
         }
     };
     const Line l1 = build(mode1, in1);
@@ -209,8 +224,11 @@ SolveOutcome solveTwoLines(int kind, Panel& p) {
     p.put(sAngle1, angle1);
     p.put(sAngle2, angle2);
 
+    // Parallel or equal lines are decided as typed: angles half a turn apart, an
+    // angle of 540 against a horizontal line by points, points on parallel lines.
+    // Rounding leaves such lines a hair from parallel, meeting far beyond any part.
     const Extended det = l1.a * l2.b - l2.a * l1.b;
-    if (det == 0) {
+    if (det == 0 || parallelAsTyped(in1.typed, in2.typed)) {
         const char* text = kind == kTwoLinesIntersection ? "No Intersection Found"
                            : kind == kTwoLinesChamfer    ? "Chamfer not Possible"
                                                          : "Radius not Possible";
@@ -257,12 +275,19 @@ SolveOutcome solveLineCircle(Panel& p) {
     const Point c = p.point(cx, cy);
     const Extended r = p.num(rad);
     Line l;
+    ExactPoint through;  // the line as typed: a point and its direction
+    TypedDirection typed;
     if (found == 3) {
         const Point a = p.point(p1x, p1y), b = p.point(p2x, p2y);
+        through = p.exactPoint(p1x, p1y);
+        typed = directionThrough(through, p.exactPoint(p2x, p2y));
         l = lineThrough(a, b);
     } else {
         const Point a = found == 1 ? p.point(p1x, p1y) : p.point(p2x, p2y);
         Extended theta = p.num(ang);
+        through = found == 1 ? p.exactPoint(p1x, p1y) : p.exactPoint(p2x, p2y);
+        const Exact typedAngle = p.exact(ang);
+        typed = directionAt(typedAngle);
         if (found == 1)
             p.clear({p2x, p2y});
         else
@@ -272,13 +297,16 @@ SolveOutcome solveLineCircle(Panel& p) {
             theta -= 360 * std::trunc(theta / 360);
         if (theta < 0)
             theta += 360;
-        l = lineAt(a, theta);
+        l = lineAt(a, theta, axisOf(typedAngle));
     }
     p.put(ang, normalisedDegrees(l.theta));
 
+    // A line that touches the circle as typed touches it, whatever the rounding of
+    // its coefficients (a steep line by points far from the origin).
     const Extended S = l.a * l.a + l.b * l.b;
     const Extended k = l.a * c.x + l.b * c.y + l.c;
-    const Extended D = snap(S * r * r - k * k, 2e-7);
+    const Extended D = onTypedSide(snap(S * r * r - k * k, 2e-7),
+                                   lineCircleSide(through, typed, p.exactPoint(cx, cy), p.exact(rad)));
     if (D < 0)
         return p.fail("No Intersection Found", "Line_Circle", {rx1, ry1, rx2, ry2});
     const Extended fx = l.b * l.b * c.x - l.a * l.b * c.y - l.a * l.c;
@@ -299,28 +327,33 @@ SolveOutcome solveTangentToCircle(Panel& p) {
         return {};
     }
     const Extended xc = p.num(cx), yc = p.num(cy), R = p.num(rad), xp = p.num(px), yp = p.num(py);
-    if (R * R >= (xp - xc) * (xp - xc) + (yp - yc) * (yp - yc))
+    // Where P lies, decided as typed: on the circle counts as inside, and exactly R
+    // to the left or right of the centre the vertical line through P is a tangent.
+    const Exact X = p.exact(px) - p.exact(cx), Y = p.exact(py) - p.exact(cy), R2 = p.exact(rad) * p.exact(rad);
+    if (R2 >= X * X + Y * Y)
         return p.fail("Point is Inside", "Tangent_Circle", {t2x, t2y, t1x, t1y, ang1, ang2});
+    const bool beside = R2 == X * X;
 
     const Extended dx = xc - xp, dy = yc - yp;
     const Extended u = dx * dy;
-    const Extended w = fsqrt(dx * dx + dy * dy - R * R) * R;
+    const Extended w = fsqrt(std::max(dx * dx + dy * dy - R * R, Extended(0))) * R;
     Line l1, l2;
     l1.a = u + w;
     l2.a = u - w;
     l1.b = l2.b = R * R - dx * dx;
     l1.c = -l1.a * xp - l1.b * yp;
     l2.c = -l2.a * xp - l2.b * yp;
-    if (l1.b != 0) {
+    if (!beside) {
         l1.theta = std::atan(fdiv(-l1.a, l1.b));
         l2.theta = std::atan(fdiv(-l2.a, l2.b));
     } else {
         // The vertical line through P is tangent 1; the angles point from P toward
-        // the points of contact.
+        // the points of contact. The angle between the tangents is that of the
+        // circle's size, whatever the sign the radius was typed with.
         l1.a = 1, l1.b = 0, l1.c = -xp;
-        const Extended t = 2 * std::atan(fdiv(R, std::fabs(yp - yc)));
-        const bool left = xc <= xp;  // a zero radius straight above or below: either
-        if (yc < yp) {
+        const Extended t = 2 * std::atan(fdiv(std::fabs(R), std::fabs(yp - yc)));
+        const bool left = signOf(X) >= 0;  // a zero radius straight above or below: either
+        if (signOf(Y) > 0) {
             l1.theta = ThreeHalfPi;
             l2.theta = left ? ThreeHalfPi - t : ThreeHalfPi + t;
         } else {
@@ -354,12 +387,21 @@ SolveOutcome solveTangentToCircle(Panel& p) {
 
 struct TwoCircles {
     Extended x1, y1, r1, x2, y2, r2;
+    // The same circles as typed.
+    ExactPoint c1, c2;
+    Exact er1, er2;
 };
 
 TwoCircles convertCircles(const Panel& p) {
-    TwoCircles c{p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5)};
-    if (c.x2 < c.x1)
-        c = {c.x2, c.y2, c.r2, c.x1, c.y1, c.r1};
+    TwoCircles c{p.num(0), p.num(1), p.num(2), p.num(3), p.num(4), p.num(5),
+                 p.exactPoint(0, 1), p.exactPoint(3, 4), p.exact(2), p.exact(5)};
+    if (c.x2 < c.x1) {
+        std::swap(c.x1, c.x2);
+        std::swap(c.y1, c.y2);
+        std::swap(c.r1, c.r2);
+        std::swap(c.c1, c.c2);
+        std::swap(c.er1, c.er2);
+    }
     return c;
 }
 
@@ -381,6 +423,31 @@ TwoCircles readCircles(Panel& p) {
 
 Point onCircle(Extended x, Extended y, Extended r, Extended phi) {
     return {x + r * cosE(phi), y + r * sinE(phi)};
+}
+
+// CircleIntersections, with the side of the circles as typed where they were
+// typed (circlesSide): circles that touch as typed touch, whatever the rounding.
+int circleIntersections(Extended x1, Extended y1, Extended r1, Extended x2, Extended y2, Extended r2,
+                        std::optional<int> typedSide, Extended& xA, Extended& yA, Extended& xB, Extended& yB) {
+    const Extended dx = x1 - x2, dy = y1 - y2;
+    const Extended D2 = dx * dx + dy * dy;
+    const Extended g =
+        onTypedSide(snap(-(D2 - (r1 - r2) * (r1 - r2)) * (D2 - (r1 + r2) * (r1 + r2)), 2e-7), typedSide);
+    if (g < 0)
+        return 0;
+    const Extended L = 2 * dx * dx + 2 * dy * dy;
+    if (L == 0)
+        return 0;
+    const Extended P = r1 * r1 - r2 * r2 - x1 * x1 + x2 * x2;
+    const Extended Q = r1 * r1 - r2 * r2 - y1 * y1 + y2 * y2;
+    const Extended U = ((x1 + x2) * dy) * dy;
+    const Extended S = ((y1 + y2) * dx) * dx;
+    const Extended s = fsqrt(g);
+    xA = (U - dx * P + dy * s) / L;
+    xB = (U - dx * P - dy * s) / L;
+    yA = (S - dy * Q - dx * s) / L;
+    yB = (S - dy * Q + dx * s) / L;
+    return 1;
 }
 
 // The point where two circles meet that touch by construction (a tangent circle
@@ -410,7 +477,11 @@ SolveOutcome solveTangentToTwoCircles(Panel& p) {
         return {};
     const TwoCircles c = readCircles(p);
     const Extended d2 = (c.x1 - c.x2) * (c.x1 - c.x2) + (c.y1 - c.y2) * (c.y1 - c.y2);
-    if ((c.r1 - c.r2) * (c.r1 - c.r2) >= d2)
+    // Inside, touching from inside or outside, apart: decided as typed.
+    const Exact ex = c.c1.x - c.c2.x, ey = c.c1.y - c.c2.y;
+    const Exact typedD2 = ex * ex + ey * ey;
+    const Exact typedSum = c.er1 + c.er2, typedDifference = c.er1 - c.er2;
+    if (typedDifference * typedDifference >= typedD2)
         return p.fail("No Tangent found", "Tangent_2Circle",
                       {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
     Extended theta;
@@ -424,9 +495,11 @@ SolveOutcome solveTangentToTwoCircles(Panel& p) {
             theta += 2 * Pi;
     }
     const Extended d = fsqrt(d2);
-    if (d2 > (c.r1 + c.r2) * (c.r1 + c.r2)) {
+    // Circles that touch from outside as typed have no internal pair, however
+    // the rounding of d comes out.
+    if (typedD2 > typedSum * typedSum) {
         const Extended e = fdiv(c.r1 * d, c.r2 + c.r1);
-        const Extended alpha = acosChecked(fdiv(c.r1, e));
+        const Extended alpha = acosWithin(fdiv(c.r1, e));
         p.put(6, 7, onCircle(c.x1, c.y1, c.r1, theta + alpha));
         p.put(8, 9, onCircle(c.x1, c.y1, c.r1, theta - alpha));
         Extended opposite = theta + Pi;
@@ -437,7 +510,7 @@ SolveOutcome solveTangentToTwoCircles(Panel& p) {
     } else {
         p.clear({6, 7, 8, 9, 10, 11, 12, 13});
     }
-    const Extended beta = asinChecked(fdiv(c.r2 - c.r1, d)) + Pi * 0.5L;
+    const Extended beta = asinWithin(fdiv(c.r2 - c.r1, d)) + Pi * 0.5L;
     p.put(16, 17, onCircle(c.x1, c.y1, c.r1, theta + beta));
     p.put(20, 21, onCircle(c.x2, c.y2, c.r2, theta + beta));
     p.put(14, 15, onCircle(c.x1, c.y1, c.r1, theta - beta));
@@ -451,7 +524,8 @@ SolveOutcome solveTwoCirclesIntersection(Panel& p) {
         return {};
     const TwoCircles c = readCircles(p);
     Extended xA, yA, xB, yB;
-    if (!CircleIntersections(c.x1, c.y1, c.r1, c.x2, c.y2, c.r2, xA, yA, xB, yB))
+    if (!circleIntersections(c.x1, c.y1, c.r1, c.x2, c.y2, c.r2, circlesSide(c.c1, c.er1, c.c2, c.er2), xA, yA,
+                             xB, yB))
         return p.fail("No Intersection found", "Intersection_2Circle", {6, 7, 8, 9});
     p.put(6, 7, {xA, yA});
     p.put(8, 9, {xB, yB});
@@ -465,36 +539,45 @@ SolveOutcome solveChord(Panel& p) {
     enum { sAngle = 0, sLength = 1, sHeight = 2, sRad = 3 };
     const char* cant = "Can't calculate";
     Extended A = 0, L = 0, H = 0, R = 0;
-    auto angleOf = [](Extended len, Extended rad) { return toDegrees(asinChecked(fdiv(len, rad * 2)) * 2); };
+    // The checks are made on the numbers as typed: a chord as long as the
+    // diameter, a height of the radius or a length twice the height is a half
+    // circle, whatever the rounding says. Where the ratio of the angle rule is
+    // within [-1, 1] so, it is taken as within.
+    auto angleOf = [](Extended len, Extended rad) { return toDegrees(asinWithin(fdiv(len, rad * 2)) * 2); };
     auto failed = [&] { return p.fail(cant, "Chord", {}); };
+    // sin and cos of half the typed angle in the given field.
+    Extended sinHalf = 0, cosHalf = 0;
+    auto half = [&](int slot) { halfAngleSinCos(p.exact(slot), toRadians(A), sinHalf, cosHalf); };
     if (p.allGiven({sAngle, sRad})) {
         A = p.num(sAngle);
         R = p.num(sRad);
         if (!(R > 0))
             return failed();
-        const Extended t = toRadians(A);
-        L = std::sin(t * 0.5L) * (R * 2);
-        H = (1 - std::cos(t * 0.5L)) * R;
+        half(sAngle);
+        L = sinHalf * (R * 2);
+        H = (1 - cosHalf) * R;
     } else if (p.allGiven({sLength, sRad})) {
         L = p.num(sLength);
         R = p.num(sRad);
-        if (!(R > 0) || !((R * 4) * R - L * L >= 0))
+        const Exact eL = p.exact(sLength), eR = p.exact(sRad);
+        if (!(R > 0) || eR * 4 * eR - eL * eL < 0)
             return failed();
-        H = R - fsqrt((R * 4) * R - L * L) * 0.5L;
+        H = R - fsqrt(std::max((R * 4) * R - L * L, Extended(0))) * 0.5L;
         A = angleOf(L, R);
     } else if (p.allGiven({sHeight, sRad})) {
         H = p.num(sHeight);
         R = p.num(sRad);
-        if (!(R > 0) || !((R * 2 - H) * H >= 0))
+        const Exact eH = p.exact(sHeight), eR = p.exact(sRad);
+        if (!(R > 0) || (eR * 2 - eH) * eH < 0)
             return failed();
-        L = fsqrt((R * 2 - H) * H) * 2;
+        L = fsqrt(std::max((R * 2 - H) * H, Extended(0))) * 2;
         A = angleOf(L, R);
     } else if (p.allGiven({sAngle, sHeight})) {
         A = p.num(sAngle);
         H = p.num(sHeight);
-        const Extended t = toRadians(A);
-        R = fdiv(H, 1 - std::cos(t * 0.5L));
-        L = std::sin(t * 0.5L) * (R * 2);
+        half(sAngle);
+        R = fdiv(H, 1 - cosHalf);
+        L = sinHalf * (R * 2);
     } else if (p.allGiven({sLength, sHeight})) {
         L = p.num(sLength);
         H = p.num(sHeight);
@@ -505,9 +588,9 @@ SolveOutcome solveChord(Panel& p) {
     } else if (p.allGiven({sLength, sAngle})) {
         L = p.num(sLength);
         A = p.num(sAngle);
-        const Extended t = toRadians(A);
-        R = fdiv(L, std::sin(t * 0.5L) * 2);
-        H = (1 - std::cos(t * 0.5L)) * R;
+        half(sAngle);
+        R = fdiv(L, sinHalf * 2);
+        H = (1 - cosHalf) * R;
     } else {
         return {};
     }
@@ -530,8 +613,12 @@ SolveOutcome solveCircleTanTwoCircles(Panel& p) {
     writeCircles(p, c);
     const Extended r1 = p.s.group1 == 0 ? c.r1 + T : std::fabs(c.r1 - T);
     const Extended r2 = p.s.group2 == 0 ? c.r2 + T : std::fabs(c.r2 - T);
+    // The circles of the tangent circle's centres, as typed.
+    const Exact eT = p.exact(sTang);
+    const Exact er1 = p.s.group1 == 0 ? Exact(c.er1 + eT) : Exact(abs(c.er1 - eT));
+    const Exact er2 = p.s.group2 == 0 ? Exact(c.er2 + eT) : Exact(abs(c.er2 - eT));
     Extended xA, yA, xB, yB;
-    if (!CircleIntersections(c.x1, c.y1, r1, c.x2, c.y2, r2, xA, yA, xB, yB))
+    if (!circleIntersections(c.x1, c.y1, r1, c.x2, c.y2, r2, circlesSide(c.c1, er1, c.c2, er2), xA, yA, xB, yB))
         return p.fail("No Tangent found", "Tangent2_2Circles", {6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18});
     p.put(6, 7, {xA, yA});
     p.put(8, 9, {xB, yB});
@@ -600,7 +687,7 @@ SolveOutcome solveLineArcRadius(Panel& p) {
             c2 = fdiv(r, s) + l.c;
         }
     } else {
-        l = lineAt(P, A);
+        l = lineAt(P, A, A == 0 || A == 180 ? Axis::Horizontal : A == 90 || A == 270 ? Axis::Vertical : Axis::None);
         if (l.b != 0) {
             const Extended s = std::sin(Pi * 0.5L + l.theta);
             c1 = l.c - fdiv(r, s);
@@ -686,12 +773,12 @@ SolveOutcome solvePointOnLine(Panel& p) {
         const Point a = p.point(p1x, p1y);
         const Extended A = p.num(ang);
         p.clear({p2x, p2y});
-        l = lineAt(a, A);
+        l = lineAt(a, A, axisOf(p.exact(ang)));  // 360 is horizontal, -90 vertical
     } else if (p.allGiven({p2x, p2y, ang})) {
         const Point a = p.point(p2x, p2y);
         const Extended A = p.num(ang);
         p.clear({p1x, p1y});
-        l = lineAt(a, A);
+        l = lineAt(a, A, axisOf(p.exact(ang)));
     } else {
         p.clear({qx, qy});
         return {};
@@ -738,9 +825,10 @@ SolveOutcome solvePointOnCircle(Panel& p) {
         const Extended xc = p.num(cx), yc = p.num(cy);
         X = p.num(sx);
         const Extended R = p.num(sRad);
-        if (!(R > 0 && R >= std::fabs(X - xc)))
+        // X exactly R beside the centre, as typed, is on the circle.
+        if (!(R > 0 && p.exact(sRad) >= abs(p.exact(sx) - p.exact(cx))))
             return p.fail(kiddy, "Circle", {sRad, sOther, sAng, sy});
-        const Extended t = acosChecked((X - xc) / R);
+        const Extended t = acosWithin((X - xc) / R);
         A = toDegrees(t);
         Y = std::sin(t) * R + yc;
         p.s.slot3Label = QStringLiteral("Y:");
@@ -750,9 +838,9 @@ SolveOutcome solvePointOnCircle(Panel& p) {
         const Extended xc = p.num(cx), yc = p.num(cy);
         Y = p.num(sy);
         const Extended R = p.num(sRad);
-        if (!(R > 0 && R >= std::fabs(Y - yc)))
+        if (!(R > 0 && p.exact(sRad) >= abs(p.exact(sy) - p.exact(cy))))
             return p.fail(kiddy, "Circle", {sRad, sOther, sAng, sx});
-        const Extended t = asinChecked((Y - yc) / R);
+        const Extended t = asinWithin((Y - yc) / R);
         A = toDegrees(t);
         X = std::cos(t) * R + xc;
         p.s.slot3Label = QStringLiteral("X:");
@@ -791,24 +879,7 @@ QString coordinateText(Extended value, const QString& pattern) {
 
 int CircleIntersections(Extended x1, Extended y1, Extended r1, Extended x2, Extended y2, Extended r2,
                         Extended& xA, Extended& yA, Extended& xB, Extended& yB) {
-    const Extended dx = x1 - x2, dy = y1 - y2;
-    const Extended D2 = dx * dx + dy * dy;
-    const Extended g = snap(-(D2 - (r1 - r2) * (r1 - r2)) * (D2 - (r1 + r2) * (r1 + r2)), 2e-7);
-    if (g < 0)
-        return 0;
-    const Extended L = 2 * dx * dx + 2 * dy * dy;
-    if (L == 0)
-        return 0;
-    const Extended P = r1 * r1 - r2 * r2 - x1 * x1 + x2 * x2;
-    const Extended Q = r1 * r1 - r2 * r2 - y1 * y1 + y2 * y2;
-    const Extended U = ((x1 + x2) * dy) * dy;
-    const Extended S = ((y1 + y2) * dx) * dx;
-    const Extended s = fsqrt(g);
-    xA = (U - dx * P + dy * s) / L;
-    xB = (U - dx * P - dy * s) / L;
-    yA = (S - dy * Q - dx * s) / L;
-    yB = (S - dy * Q + dx * s) / L;
-    return 1;
+    return circleIntersections(x1, y1, r1, x2, y2, r2, std::nullopt, xA, yA, xB, yB);
 }
 
 SolveOutcome solve(int kind, PanelState& state, const QString& pattern) {

@@ -74,10 +74,14 @@ PanelState run(int kind, const Row& r, const QString& pattern = kMetric) {
     return s;
 }
 
-void runAll(int kind, std::initializer_list<Row> rows) {
+void runAll(int kind, std::initializer_list<Row> rows, const QString& pattern = kMetric) {
     for (const Row& r : rows)
-        run(kind, r);
+        run(kind, r, pattern);
 }
+
+// The program number pattern of inch programs: the special configurations below
+// are typed as machinists type them, short decimals such as 0.2 or 825.774.
+const QString kInch = QStringLiteral("0.0###");
 
 const char* kInvalid = "Invalid floating point operation";
 const char* kDivZero = "Floating point division by zero";
@@ -111,22 +115,12 @@ TEST(TwoLinesIntersection, CasesAnglesAndFailures) {
 }
 
 TEST(TwoLinesIntersection, HalfATurnApartIsParallel) {
-    // Angles 45 and 225 give one direction: the lines are parallel. Where the
-    // last digits of the two tangents still differ they meet far beyond any
-    // machine, and that point is written as it is.
-    PanelState s = PanelState::initial(kTwoLinesIntersection);
-    for (auto [slot, text] : {std::pair{0, "0"}, {1, "0"}, {10, "45"}, {2, "0"}, {3, "5"}, {11, "225"}})
-        s.text[slot] = text;
-    const SolveOutcome outcome = solve(kTwoLinesIntersection, s, kMetric);
-    if (outcome.hasMessage()) {
-        EXPECT_EQ(outcome.message, "No Intersection Found");
-        EXPECT_FALSE(s.resultValid);
-    } else {
-        EXPECT_TRUE(s.resultValid);
-        EXPECT_GT(std::fabs(s.text[8].toDouble()), 1e15) << s.text[8].toStdString();
-    }
-    EXPECT_EQ(s.text[10], "45.0");
-    EXPECT_EQ(s.text[11], "225.0");
+    // Angles 45 and 225 give one direction: the lines are parallel, whatever the
+    // last digits of the two tangents.
+    runAll(kTwoLinesIntersection, {
+        {"45 and 225", "0=0 1=0 10=45 2=0 3=5 11=225 8=1 9=1", "10=45.0 11=225.0 8= 9=", "No Intersection Found",
+         "Lines", false},
+    });
 }
 
 // Chamfer and radius: the slots of the intersection and T2 in 12, 13, distance 14.
@@ -587,4 +581,144 @@ TEST(TouchingCircles, ContactPointsOfLargePartsAreWrittenNotLeftStale) {
             << "slot " << xs;
     }
     EXPECT_FALSE(s.text[6].isEmpty() && s.text[14].isEmpty());
+}
+
+// ---- Configurations exact as typed ---------------------------------------------
+// Decimals that form a special configuration exactly (a point R beside a centre,
+// circles that touch, lines parallel as typed) take its branch, whatever their
+// binary rounding; each row holds the true answer, in the inch pattern.
+
+// Slots: centre 0,1  P 2,3  angles 4,5  contact 1 6,7  contact 2 8,9  radius 10.
+TEST(ExactAsTyped, TangentToCircle) {
+    runAll(kTangentToCircle, {
+        {"R right of the centre, centre above left", "0=0.2 1=0 10=0.1 2=0.3 3=-3",
+         "4=90.0 5=93.8183 6=0.3 7=0.0 8=0.1002 9=-0.0067"},
+        {"R right, far from the origin", "0=-712.4 1=571.5 10=189.7 2=-522.7 3=-354.626",
+         "4=90.0 5=113.1517 6=-522.7 7=571.5 8=-886.8228 9=496.9161"},
+        {"R left of the centre, centre above right", "0=2.1 1=0 10=1.1 2=1 3=-3",
+         "4=90.0 5=49.7274 6=1.0 7=0.0 8=2.9393 9=-0.7111"},
+        {"R left, centre below right", "0=0.2 1=0.7 10=0.1 2=0.1 3=3.3",
+         "4=270.0 5=274.4052 6=0.1 7=0.7 8=0.2997 9=0.7077"},
+        {"extreme X and Y", "0=99999.9 1=-99999.9 10=0.1 2=100000 3=12345.678",
+         "4=270.0 5=269.9999 6=100000.0 7=-99999.9 8=99999.8 9=-99999.9"},
+        {"on the circle beside the centre", "0=0.2 1=0 10=0.1 2=0.3 3=0 4=1 8=1", "4= 8=", "Point is Inside",
+         "Tangent_Circle", false},
+        {"on the circle, 3-4-5", "0=0.2 1=0.1 10=0.5 2=0.5 3=0.5", "", "Point is Inside", "Tangent_Circle", false},
+    }, kInch);
+}
+
+// Slots: circles 0-2 and 3-5; I1 6,7-12,13  I2 8,9-10,11  E1 16,17-20,21  E2 14,15-18,19.
+TEST(ExactAsTyped, TangentToTwoCircles) {
+    runAll(kTangentToTwoCircles, {
+        // Touching from outside: the external pair; the internal pair collapses
+        // into the tangent at the touching point and is left empty, as for
+        // circles that touch in binary.
+        {"touching outside", "0=2.16 1=-6.1 2=0.491 3=6.96 4=-7.5 5=4.509 6=1 13=1",
+         "6= 13= 16=1.863 17=-5.709 20=4.2329 21=-3.9092 14=1.6994 15=-6.2701 18=2.7301 19=-9.0617"},
+        {"touching outside, far from the origin", "0=-532.4 1=811.5 2=110.3 3=-712.4 4=571.5 5=189.7",
+         "0=-712.4 1=571.5 2=189.7 3=-532.4 4=811.5 5=110.3 16=-828.6239 17=721.427 20=-599.9777 21=898.6742 "
+         "14=-535.9274 15=501.9046 18=-429.791 19=771.0342"},
+        {"touching inside", "0=0.1 1=0.2 2=0.5 3=0.4 4=0.6 5=1 16=1", "5=1.0 16=", "No Tangent found",
+         "Tangent_2Circle", false},
+    }, kInch);
+}
+
+// Slots: circles 0-2 and 3-5; upper point 6,7; lower point 8,9.
+TEST(ExactAsTyped, TwoCirclesIntersection) {
+    runAll(kTwoCirclesIntersection, {
+        {"touching outside", "0=2.16 1=-6.1 2=0.491 3=6.96 4=-7.5 5=4.509",
+         "6=2.6314 7=-6.2375 8=2.6314 9=-6.2375"},
+        {"touching outside, far from the origin", "0=-712.4 1=571.5 2=189.7 3=-532.4 4=811.5 5=110.3",
+         "6=-598.58 7=723.26 8=-598.58 9=723.26"},
+        {"touching inside", "0=0.1 1=0.2 2=0.5 3=0.4 4=0.6 5=1", "5=1.0 6=-0.2 7=-0.2 8=-0.2 9=-0.2"},
+        {"touching outside, large circles", "0=100.342 1=119.668 2=679.785 3=1783.987 4=1017.612 5=1228.346",
+         "6=700.1523 7=439.5668 8=700.1523 9=439.5668"},
+    }, kInch);
+}
+
+// Slots: angle 0, length 1, height 2, radius 3.
+TEST(ExactAsTyped, Chord) {
+    runAll(kChord, {
+        {"half circle by length and height", "1=2.88 2=1.44", "0=180.0 1=2.88 2=1.44 3=1.44"},
+        {"half circle, binary exact", "1=2.5 2=1.25", "0=180.0 1=2.5 2=1.25 3=1.25"},
+        {"half circle by length and radius", "1=0.6 3=0.3", "0=180.0 1=0.6 2=0.3 3=0.3"},
+        {"half circle by height and radius", "2=0.3 3=0.3", "0=180.0 1=0.6 2=0.3 3=0.3"},
+        {"height of the diameter", "2=0.6 3=0.3", "0=0.0 1=0.0 2=0.6 3=0.3"},
+        {"half circle by angle", "0=180 3=0.3", "0=180.0 1=0.6 2=0.3 3=0.3"},
+        {"a hair over the diameter", "1=0.6000001 3=0.3", "", "Can't calculate", "Chord", false},
+        // A whole turn has no chord of a length, nor a height with no turn at all.
+        {"360 with a length", "0=360 1=4", "", "", "", false, kDivZero},
+        {"720 with a height", "0=720 2=4", "", "", "", false, kDivZero},
+    }, kInch);
+}
+
+// Slots: centre 0,1  angle 2  other solution 3  X 4  Y 5  radius 6.
+TEST(ExactAsTyped, PointOnCircle) {
+    runAll(kPointOnCircle, {
+        {"X exactly R right", "0=10.657 1=483.646 6=7.65 4=18.307", "2=0.0 4=18.307 5=483.646 3=483.646"},
+        {"Y exactly R below", "0=25.303 1=-74.141 6=31.76 5=-105.901", "2=-90.0 4=25.303 5=-105.901 3=25.303"},
+        {"X exactly R left", "0=0.3 1=0.1 6=0.1 4=0.2", "2=180.0 4=0.2 5=0.1 3=0.1"},
+        {"Y exactly R above", "0=0.3 1=0.1 6=0.1 5=0.2", "2=90.0 4=0.3 5=0.2 3=0.3"},
+        {"a hair beyond", "0=0.3 1=0.1 6=0.1 4=0.4000001 3=7", "6= 3=", "Are You Kiddy", "Circle", false},
+    }, kInch);
+}
+
+// Slots: A 0,1  B 6,7  C 2,3  D 4,5  angles 10, 11  intersection 8, 9.
+TEST(ExactAsTyped, TwoLinesParallelOrEqual) {
+    const char* none = "No Intersection Found";
+    runAll(kTwoLinesIntersection, {
+        {"parallel by points", "0=825.774 1=780.387 6=875.624 7=796.087 2=99.94 3=529.4 4=89.97 5=526.26 8=1 9=1",
+         "10=17.4816 11=197.4816 8= 9=", none, "Lines", false},
+        {"equal by points", "0=0.1 1=0.3 6=0.3 7=0.6 2=0.5 3=0.9 4=0.7 5=1.2", "10=56.3099 11=56.3099", none,
+         "Lines", false},
+        {"30 and 210", "0=0 1=0 10=30 2=0 3=5 11=210", "10=30.0 11=210.0", none, "Lines", false},
+        {"360 and 0", "0=0 1=0 10=360 2=0 3=1 11=0", "10=360.0 11=0.0", none, "Lines", false},
+        {"540 against a horizontal line by points", "0=-0.518 1=1 10=540 2=-0.715 3=0.04 4=-0.987 5=0.04",
+         "10=540.0 11=180.0", none, "Lines", false},
+        {"-90 against a vertical line by points", "0=0.3 1=1 10=-90 2=0.7 3=0 4=0.7 5=3", "10=270.0 11=90.0", none,
+         "Lines", false},
+        {"-180 against a horizontal line by points", "0=1 1=2 10=-180 2=0 3=0 4=5 5=0", "10=180.0 11=0.0", none,
+         "Lines", false},
+        {"45 against a diagonal by points", "0=0.1 1=0.1 10=45 2=0.3 3=0 4=0.5 5=0.2", "10=45.0 11=45.0", none,
+         "Lines", false},
+        // Not parallel: 450 is vertical, and meets a horizontal line where it should.
+        {"450 meets a horizontal line", "0=0.2 1=0.3 10=450 2=5 3=0.1 4=7 5=0.1", "10=450.0 11=0.0 8=0.2 9=0.1"},
+    }, kInch);
+    runAll(kTwoLinesChamfer, {
+        {"30 and 210", "0=0 1=0 10=30 2=0 3=5 11=210 14=1", "10=30.0 11=210.0", "Chamfer not Possible", "Lines",
+         false},
+        {"parallel by points", "0=825.774 1=780.387 6=875.624 7=796.087 2=99.94 3=529.4 4=89.97 5=526.26 14=1",
+         "10=17.4816 11=197.4816", "Chamfer not Possible", "Lines", false},
+    }, kInch);
+    runAll(kTwoLinesRadius, {
+        {"30 and 210", "0=0 1=0 10=30 2=0 3=5 11=210 14=1", "10=30.0 11=210.0", "Radius not Possible", "Lines",
+         false},
+        {"540 against a horizontal line by points", "0=-0.518 1=1 10=540 2=-0.715 3=0.04 4=-0.987 5=0.04 14=1",
+         "10=540.0 11=180.0", "Radius not Possible", "Lines", false},
+        {"equal by points", "0=0.1 1=0.3 6=0.3 7=0.6 2=0.5 3=0.9 4=0.7 5=1.2 14=1", "10=56.3099 11=56.3099",
+         "Radius not Possible", "Lines", false},
+    }, kInch);
+}
+
+// Slots: P1 0,1  P2 2,3  Q 4,5  angle 6. The angle is written back as typed.
+TEST(ExactAsTyped, PointOnLineAxisAnglesBeyondATurn) {
+    runAll(kPointOnLine, {
+        {"360 is horizontal: no X for a Y", "0=3 1=0 6=360 5=5", "6=360.0", "", "", false, kDivZero},
+        {"540, X given", "0=3 1=0 6=540 4=7", "4=7.0 5=0.0 6=540.0"},
+        {"720, X given", "0=3 1=0 6=720 4=7", "4=7.0 5=0.0 6=720.0"},
+        {"-360, X given", "0=3 1=0.2 6=-360 4=7", "4=7.0 5=0.2 6=0.0"},
+        {"450 is vertical", "0=3 1=0 6=450 5=5", "4=3.0 5=5.0 6=450.0"},
+        {"-90 is vertical", "0=0.3 1=0 6=-90 5=5", "4=0.3 5=5.0 6=270.0"},
+    }, kInch);
+}
+
+// Slots: centre 0,1  P1 2,3  P2 4,5  second point 6,7  first point 8,9  radius 10  angle 11.
+TEST(ExactAsTyped, LineTouchingACircle) {
+    runAll(kLineCircleIntersection, {
+        {"horizontal", "0=0.2 1=0.1 10=0.3 2=-10 3=0.4 11=0", "11=0.0 8=0.2 9=0.4 6=0.2 7=0.4"},
+        {"sloped by points", "0=1000.3 1=2000.7 10=2.5 2=601.8 3=2302.7 4=5001.8 5=-997.3",
+         "11=323.1301 8=1001.8 9=2002.7 6=1001.8 7=2002.7"},
+        {"steep by points far from the origin", "0=4000.3 1=-3000.7 10=10.1 2=2010.2 3=-12902.7 4=4210.2 5=-2012.7",
+         "11=78.5788 8=4010.2 9=-3002.7 6=4010.2 7=-3002.7"},
+    }, kInch);
 }

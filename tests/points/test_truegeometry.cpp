@@ -514,3 +514,193 @@ TEST(TrueGeometry, PointOnCircle) {
         }
     });
 }
+
+// ---- Configurations exact as typed ---------------------------------------------
+// The same measure on configurations that are special as typed in decimals: a
+// point exactly R beside a centre or on a circle, circles that touch (their
+// centres a 3-4-5 or 5-12-13 triangle apart), a half circle. Every number is typed
+// with three decimals, so that their binary rounding never meets exactly.
+
+namespace {
+
+// A number of thousandths as typed ("-0.2" for -200), and its value.
+QString thousandths(long long n) {
+    const long long a = n < 0 ? -n : n;
+    return QStringLiteral("%1%2.%3").arg(n < 0 ? "-" : "").arg(a / 1000).arg(a % 1000, 3, 10, QLatin1Char('0'));
+}
+long long whole(Cases& rnd, LD lo, LD hi) { return static_cast<long long>(std::floor(rnd.uniform(lo, hi))); }
+LD put(PanelState& s, int slot, long long n) {
+    s.text[slot] = thousandths(n);
+    return LD(n) / 1000;
+}
+
+// Two centres a Pythagorean distance apart: (dx, dy) and d in thousandths.
+void pythagorean(Cases& rnd, long long& dx, long long& dy, long long& d, LD most) {
+    static const int triples[4][3] = {{3, 4, 5}, {5, 12, 13}, {8, 15, 17}, {7, 24, 25}};
+    const int* t = triples[static_cast<int>(rnd.uniform(0, 4))];
+    const long long k = whole(rnd, 1, most * 1000 / t[2]);
+    dx = (rnd.chance() ? 1 : -1) * k * t[0];
+    dy = (rnd.chance() ? 1 : -1) * k * t[1];
+    if (rnd.chance())
+        std::swap(dx, dy);
+    d = k * t[2];
+}
+
+}  // namespace
+
+TEST(TrueGeometry, ExactAsTypedTangentsFromAPointBeside) {
+    check("tangent, P beside the centre", kTangentToCircle, 131, [](Cases& rnd, PanelState& s, auto& error) {
+        const long long cx = whole(rnd, -4e6, 4e6), cy = whole(rnd, -4e6, 4e6), R = whole(rnd, 10, 9e5);
+        const long long px = cx + (rnd.chance() ? R : -R), py = cy + whole(rnd, -1e6, 1e6);
+        const P c{put(s, 0, cx), put(s, 1, cy)}, p{put(s, 2, px), put(s, 3, py)};
+        const LD r = put(s, 10, R);
+        const LD d = dist(p, c);
+        if (d < 1.1L * r || !inside(p))
+            return false;
+        const LD towardP = std::atan2(p.y - c.y, p.x - c.x), beta = std::acos(r / d);
+        const P t1 = c + r * P{std::cos(towardP + beta), std::sin(towardP + beta)};
+        const P t2 = c + r * P{std::cos(towardP - beta), std::sin(towardP - beta)};
+        error = [t1, t2](const PanelState& res) { return pairError(at(res, 6, 7), at(res, 8, 9), t1, t2); };
+        return true;
+    });
+}
+
+TEST(TrueGeometry, ExactAsTypedTouchingCircles) {
+    // Slots: circles 0-2, 3-5. Touching from outside: the two circles' touching
+    // point, and both external tangents of the tangent construction.
+    auto make = [](Cases& rnd, PanelState& s, P& c1, LD& r1, P& c2, LD& r2, P& touch) {
+        long long dx, dy, d;
+        pythagorean(rnd, dx, dy, d, 2000);
+        const long long x1 = whole(rnd, -3e6, 3e6), y1 = whole(rnd, -3e6, 3e6);
+        const long long R1 = whole(rnd, 1, d);
+        c1 = {put(s, 0, x1), put(s, 1, y1)};
+        r1 = put(s, 2, R1);
+        c2 = {put(s, 3, x1 + dx), put(s, 4, y1 + dy)};
+        r2 = put(s, 5, d - R1);
+        if (std::min(r1, r2) < 0.01L * (r1 + r2))
+            return false;
+        touch = c1 + (r1 / dist(c1, c2)) * (c2 - c1);
+        return true;
+    };
+    check("two circles touching", kTwoCirclesIntersection, 141, [&](Cases& rnd, PanelState& s, auto& error) {
+        P c1, c2, t;
+        LD r1, r2;
+        if (!make(rnd, s, c1, r1, c2, r2, t))
+            return false;
+        error = [t](const PanelState& res) { return std::max(dist(at(res, 6, 7), t), dist(at(res, 8, 9), t)); };
+        return true;
+    });
+    check("tangents to two touching circles", kTangentToTwoCircles, 151, [&](Cases& rnd, PanelState& s, auto& error) {
+        P c1, c2, t;
+        LD r1, r2;
+        if (!make(rnd, s, c1, r1, c2, r2, t))
+            return false;
+        if (c2.x < c1.x) {
+            std::swap(c1, c2);
+            std::swap(r1, r2);
+        }
+        const LD d = dist(c1, c2), toward = std::atan2(c2.y - c1.y, c2.x - c1.x);
+        const LD g = std::acos((r1 - r2) / d);
+        std::vector<std::pair<P, P>> external;
+        for (LD a : {toward + g, toward - g}) {
+            const P n{std::cos(a), std::sin(a)};
+            external.push_back({c1 + r1 * n, c2 + r2 * n});
+        }
+        error = [external](const PanelState& res) {
+            LD worst = 0;
+            for (auto [a, b] : {std::pair{16, 20}, {14, 18}}) {
+                LD best = INFINITY;
+                for (const auto& [on1, on2] : external)
+                    best = std::min(best, std::max(dist(at(res, a, a + 1), on1), dist(at(res, b, b + 1), on2)));
+                worst = std::max(worst, best);
+            }
+            for (int slot = 6; slot <= 13; ++slot)  // no internal pair
+                if (!res.text[slot].isEmpty())
+                    return LD(INFINITY);
+            return worst;
+        };
+        return true;
+    });
+}
+
+TEST(TrueGeometry, ExactAsTypedPointOnCircleAtItsEnds) {
+    // X (or Y) typed exactly R beside the centre, or on a 3-4-5 point of the circle.
+    check("point on circle, exact", kPointOnCircle, 161, [](Cases& rnd, PanelState& s, auto& error) {
+        long long dx, dy, R;
+        if (rnd.chance()) {
+            R = whole(rnd, 1, 2e6);
+            dx = rnd.chance() ? R : -R;
+            dy = 0;
+        } else {
+            pythagorean(rnd, dx, dy, R, 2000);
+        }
+        const long long cx = whole(rnd, -3e6, 3e6), cy = whole(rnd, -3e6, 3e6);
+        const P c{put(s, 0, cx), put(s, 1, cy)};
+        const LD r = put(s, 6, R);
+        const bool byX = rnd.chance();
+        if (!byX)
+            std::swap(dx, dy);
+        // The point the construction gives first: above the centre for X, right of it for Y.
+        const LD off = LD(byX ? dx : dy) / 1000, other = std::sqrt(std::max(r * r - off * off, LD(0)));
+        const P truth = byX ? P{c.x + off, c.y + other} : P{c.x + other, c.y + off};
+        const LD second = byX ? c.y - other : c.x - other;
+        put(s, byX ? 4 : 5, (byX ? cx : cy) + (byX ? dx : dy));
+        error = [=](const PanelState& res) {
+            return std::max(dist(at(res, 4, 5), truth), std::fabs(value(res, 3) - second));
+        };
+        return true;
+    });
+}
+
+TEST(TrueGeometry, ExactAsTypedHalfCircles) {
+    // Slots: angle 0, length 1, height 2, radius 3: any pair that makes half a circle.
+    check("chord, half circle", kChord, 171, [](Cases& rnd, PanelState& s, auto& error) {
+        const long long H = whole(rnd, 1, 2.5e6);
+        static const int pairs[3][2] = {{1, 3}, {2, 3}, {1, 2}};
+        const int* given = pairs[static_cast<int>(rnd.uniform(0, 3))];
+        const long long truth[4] = {180000, 2 * H, H, H};
+        for (int k = 0; k < 2; ++k)
+            put(s, given[k], truth[given[k]]);
+        const LD h = LD(H) / 1000;
+        error = [h](const PanelState& res) {
+            return std::max({std::fabs(value(res, 0) - 180), std::fabs(value(res, 1) - 2 * h),
+                             std::fabs(value(res, 2) - h), std::fabs(value(res, 3) - h)});
+        };
+        return true;
+    });
+}
+
+TEST(TrueGeometry, ExactAsTypedParallelLinesMeetNowhere) {
+    // Lines parallel as typed, by points with proportional decimal directions or by
+    // angles half a turn apart: never an intersection, whatever the rounding.
+    Cases rnd(181);
+    for (int i = 0; i < kCases; ++i) {
+        PanelState s = PanelState::initial(kTwoLinesIntersection);
+        const long long ax = whole(rnd, -5e6, 5e6), ay = whole(rnd, -5e6, 5e6);
+        const long long cx = whole(rnd, -5e6, 5e6), cy = whole(rnd, -5e6, 5e6);
+        put(s, 0, ax);
+        put(s, 1, ay);
+        put(s, 2, cx);
+        put(s, 3, cy);
+        if (rnd.chance()) {
+            const long long ux = whole(rnd, -999, 999), uy = whole(rnd, 1, 999);
+            const long long k1 = whole(rnd, 1, 1000), k2 = whole(rnd, 1, 1000) * (rnd.chance() ? 1 : -1);
+            put(s, 6, ax + k1 * ux);
+            put(s, 7, ay + k1 * uy);
+            put(s, 4, cx + k2 * ux);
+            put(s, 5, cy + k2 * uy);
+        } else {
+            const long long a = whole(rnd, -720000, 720000);
+            put(s, 10, a);
+            put(s, 11, a + 180000 * whole(rnd, -3, 4));
+        }
+        const PanelState typed = s;
+        const SolveOutcome outcome = solve(kTwoLinesIntersection, s, kFine);
+        EXPECT_EQ(outcome.message, "No Intersection Found")
+            << typed.text[0].toStdString() << " " << typed.text[1].toStdString() << " to "
+            << typed.text[6].toStdString() << " " << typed.text[7].toStdString() << " at "
+            << typed.text[10].toStdString() << "; " << typed.text[2].toStdString() << " "
+            << typed.text[3].toStdString() << " to " << typed.text[4].toStdString() << " "
+            << typed.text[5].toStdString() << " at " << typed.text[11].toStdString() << ": " << s.text[8].toStdString();
+    }
+}
