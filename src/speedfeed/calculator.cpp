@@ -91,7 +91,11 @@ void computeHssSpindleAndFeed(CutFields& f) {
     const Extended t = std::trunc(checked(StrToFloat(f.surfaceSpeed) * 3.82));
     const Extended n = std::trunc(fdiv(t, StrToFloat(f.diameter)));
     f.spindle = truncText(n);
-    const Extended feed = checked(StrToFloat(f.teeth) * StrToFloat(f.chipLoad) * StrToFloat(f.spindle) * 0.001);
+    // Teeth, chip load, spindle speed: converted in this order, so a failure names
+    // the first unreadable field (the operands of one expression have no order).
+    const Extended z = StrToFloat(f.teeth);
+    const Extended c = StrToFloat(f.chipLoad);
+    const Extended feed = checked(z * c * StrToFloat(f.spindle) * 0.001);
     checkShown(n, feed);
     f.feed = formatValue(f.numberPattern, feed);
 }
@@ -218,8 +222,10 @@ Outcome Calculator::recompute(const Choice& c, const std::optional<BaseRow>& bas
                 f.numberPattern = QStringLiteral("0.0");
                 fullSlotSpeed(b, v, c, f);
             } else {
-                if (!f.fmax.isEmpty() && !f.fmin.isEmpty())
-                    settleFeed(f, StrToInt(f.fmax), StrToInt(f.fmin));
+                if (!f.fmax.isEmpty() && !f.fmin.isEmpty()) {
+                    const int hi = StrToInt(f.fmax);
+                    settleFeed(f, hi, StrToInt(f.fmin));
+                }
                 sideMillingRange(b, widthRatio(), c, f);
             }
             break;
@@ -315,7 +321,8 @@ void Calculator::sideMillingSpeed(int fmax, int fmin, const BaseRow& b, int v, f
     if (c.op == SlitMilling && c.adjust == 0) {
         s = toSingle(Extended(b.speedAtMax) * k);
     } else if (c.op == SlitMilling) {
-        const float w = toSingle(fdiv(single(f.width), single(f.diameter)));
+        const float width = single(f.width);  // the width first: a failure names it
+        const float w = toSingle(fdiv(width, single(f.diameter)));
         const float rd = faceMillingSpeed(fmax, fmin, b, v, w, c, f);
         s = toSingle(Extended(b.speedAtMax) * k * rd);
     } else {
@@ -426,8 +433,8 @@ Outcome Calculator::loadHssFeedRange(const QString& feedIndex, int first, int co
             if (count > 1) {
                 f.fmin = lo.asString();
                 f.fmax = hi.asString();
-                f.chipLoad = QString::number(static_cast<int>(
-                    std::trunc((Extended(StrToInt(f.fmax)) + StrToInt(f.fmin)) * 0.5)));
+                const Extended hi = StrToInt(f.fmax);
+                f.chipLoad = QString::number(static_cast<int>(std::trunc((hi + StrToInt(f.fmin)) * 0.5)));
             } else {
                 f.chipLoad = lo.asString();
             }

@@ -369,3 +369,42 @@ TEST_F(CalcTest, ExtremeBaseRowsNeverGiveANegativeFeed) {
     EXPECT_EQ(average(7, 2), 4);
     EXPECT_EQ(average(-7, 2), -2);
 }
+
+// Two unreadable fields read for one step: the message names the one read first,
+// in the order the cutting-data rules read them (diameter before width, Fmax
+// before Fmin, teeth before chip load).
+TEST_F(CalcTest, AConversionFailureNamesTheFieldReadFirst) {
+    struct R {
+        const char* what;
+        Choice choice;
+        const char *diameter, *width, *fmax, *fmin, *teeth, *chipLoad;
+        const char* named;
+        bool hss = false;
+    };
+    const R rows[] = {
+        {"side milling: width against diameter", {5, EndMilling, 0, 1, 1, 0}, "1e3", "na", "", "", "3", "5", "1e3"},
+        {"side milling: the typed range, Fmax first", {5, EndMilling, 0, 1, 1, 0}, "1", "1", "x7", "y4", "3", "5",
+         "x7"},
+        {"high-speed steel feed: teeth first", {}, "0.5", "", "", "", "z?", "c?", "z?", true},
+    };
+    for (const R& r : rows) {
+        CutFields g;
+        g.surfaceSpeed = "90";
+        g.diameter = r.diameter;
+        g.width = r.width;
+        g.fmax = r.fmax;
+        g.fmin = r.fmin;
+        g.teeth = r.teeth;
+        g.chipLoad = r.chipLoad;
+        QString message;
+        try {
+            if (r.hss)
+                calc.recomputeHss(g);
+            else
+                calc.recompute(r.choice, BaseRow{8, 4, 400, 600}, g);
+        } catch (const korv::ConvertError& e) {
+            message = e.message();
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("'%1' is not a valid").arg(r.named))) << r.what << ": " << message.toStdString();
+    }
+}
