@@ -722,3 +722,15 @@ TEST(ExactAsTyped, LineTouchingACircle) {
          "11=78.5788 8=4010.2 9=-3002.7 6=4010.2 7=-3002.7"},
     }, kInch);
 }
+
+// Slots: circles 0-2, 3-5; centres A 6,7  B 8,9; tangent radius 10; contacts
+// A-circle 1 11,12  B-circle 1 13,14  A-circle 2 15,16  B-circle 2 17,18.
+TEST(ExactAsTyped, CircleTangentWhereTheCentresCirclesTouch) {
+    // The circles of possible centres (radii 679.785 and 1228.346) touch as typed:
+    // one tangent circle, between the two, given as both solutions.
+    runAll(kCircleTanTwoCircles, {
+        {"one solution", "0=100.342 1=119.668 2=679.285 3=1783.987 4=1017.612 5=1227.846 10=0.5",
+         "6=700.1523 7=439.5668 8=700.1523 9=439.5668 11=699.7111 12=439.3315 13=699.7111 14=439.3315 "
+         "15=700.5935 16=439.8021 17=700.5935 18=439.8021"},
+    }, kInch);
+}
