@@ -687,7 +687,8 @@ SolveOutcome solveLineArcRadius(Panel& p) {
             c2 = fdiv(r, s) + l.c;
         }
     } else {
-        l = lineAt(P, A, A == 0 || A == 180 ? Axis::Horizontal : A == 90 || A == 270 ? Axis::Vertical : Axis::None);
+        const Axis axis = A == 0 || A == 180 ? Axis::Horizontal : A == 90 || A == 270 ? Axis::Vertical : Axis::None;
+        l = lineAt(P, A, axis);
         if (l.b != 0) {
             const Extended s = std::sin(Pi * 0.5L + l.theta);
             c1 = l.c - fdiv(r, s);

@@ -405,6 +405,7 @@ TEST_F(CalcTest, AConversionFailureNamesTheFieldReadFirst) {
         } catch (const korv::ConvertError& e) {
             message = e.message();
         }
-        EXPECT_TRUE(message.startsWith(QStringLiteral("'%1' is not a valid").arg(r.named))) << r.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("'%1' is not a valid").arg(r.named)))
+            << r.what << ": " << message.toStdString();
     }
 }
