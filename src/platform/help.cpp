@@ -1,6 +1,7 @@
 #include "platform/help.h"
 
 #include "core/paths.h"
+#include "platform/screenfit.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -17,6 +18,8 @@
 #include <QCloseEvent>
 #include <QTextBrowser>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace korv {
 
@@ -68,21 +71,34 @@ QList<Topic> readTopics() {
     return topics;
 }
 
-// The help viewer belongs to the window the user asked from (the active one): a
-// modal window (the Trace, Options) would otherwise block it, and a window that
-// stays on top would cover it. It closes with that window.
-QWidget* helpOwner() {
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner)
-        owner = QApplication::activeModalWidget();
-    for (QWidget* w = owner; w; w = w->parentWidget())
-        if (w == g_viewer || w == g_search)
-            return g_viewer ? g_viewer->parentWidget() : nullptr;
-    return owner;
+// The window the user asked for help from: the active one.
+QWidget* askingWindow() {
+    QWidget* w = QApplication::activeWindow();
+    return w ? w : QApplication::activeModalWidget();
 }
 
-QTextBrowser* viewer() {
-    QWidget* owner = helpOwner();
+// The help viewer belongs to the window the user asked from: a modal window (the
+// Trace, Options) would otherwise block it, and a window that stays on top would
+// cover it. It closes with that window. Asked from the help windows themselves, it
+// stays with the window it belongs to.
+QWidget* helpOwner(QWidget* asking) {
+    for (QWidget* w = asking; w; w = w->parentWidget())
+        if (w == g_viewer || w == g_search)
+            return g_viewer ? g_viewer->parentWidget() : nullptr;
+    return asking;
+}
+
+// Shows a help window; one that is not on the screen yet is placed first, on the
+// screen of the window asked from (a window already shown stays where the user
+// has it).
+void showHelpWindow(QWidget* w, const QWidget* asking) {
+    if (!w->isVisible())
+        placeHelpWindow(w, asking, windowRoom(asking ? asking : w));
+    w->show();
+    w->raise();
+}
+
+QTextBrowser* viewer(QWidget* owner) {
     if (g_viewer && g_viewer->parentWidget() != owner)
         delete g_viewer.data();
     if (!g_viewer) {
@@ -172,17 +188,42 @@ bool helpTopic(int context, QString* title, QString* text) {
     return false;
 }
 
+void placeHelpWindow(QWidget* w, const QWidget* asking, const QRect& room) {
+    const QSize size =
+        w->size().boundedTo(room.size()).expandedTo(smallestClientSize(w)).boundedTo(w->maximumSize());
+    if (size != w->size())
+        w->resize(size);
+    // pos() of a window is its frame's corner; the frame takes at most the
+    // allowance around the client area, the title bar above it.
+    const int side = kWindowFrameAllowance.width() / 2;
+    const int title = kWindowFrameAllowance.height() - side;
+    QRect client(QPoint(), size);
+    if (asking) {
+        const QRect beside = asking->window()->frameGeometry();
+        if (room.right() - beside.right() >= beside.left() - room.left())
+            client.moveLeft(beside.right() + 1 + side);
+        else
+            client.moveRight(beside.left() - 1 - side);
+        client.moveTop(beside.top() + title);
+    } else {
+        client.moveCenter(room.center());
+    }
+    client.moveLeft(std::max(std::min(client.left(), room.right() + 1 - size.width()), room.left()));
+    client.moveTop(std::max(std::min(client.top(), room.bottom() + 1 - size.height()), room.top()));
+    w->move(client.topLeft() - QPoint(side, title));
+}
+
 void showHelp(int context) {
     QString title, text;
-    QTextBrowser* v = viewer();
+    QWidget* asking = askingWindow();
+    QTextBrowser* v = viewer(helpOwner(asking));
     if (helpTopic(context, &title, &text))
         v->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>")
                        .arg(title.toHtmlEscaped(), text.toHtmlEscaped().replace('\n', QStringLiteral("<br>"))));
     else
         v->setPlainText(QStringLiteral("There is no help for this topic."));
     v->setProperty("shownContext", context);
-    v->show();
-    v->raise();
+    showHelpWindow(v, asking);
 }
 
 void showHelpContents() {
@@ -190,14 +231,15 @@ void showHelpContents() {
     for (const Topic& t : readTopics())
         html += QStringLiteral("<li>%1</li>").arg(t.title.toHtmlEscaped());
     html += QStringLiteral("</ul>");
-    QTextBrowser* v = viewer();
+    QWidget* asking = askingWindow();
+    QTextBrowser* v = viewer(helpOwner(asking));
     v->setHtml(html);
     v->setProperty("shownContext", 0);
-    v->show();
-    v->raise();
+    showHelpWindow(v, asking);
 }
 
 void showHelpSearch(const QString& key) {
+    QWidget* asking = askingWindow();
     if (!g_search) {
         auto* w = new QWidget;
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -249,8 +291,7 @@ void showHelpSearch(const QString& key) {
     auto* edit = g_search->findChild<QLineEdit*>("Key");
     edit->setText(key);
     edit->setFocus();
-    g_search->show();
-    g_search->raise();
+    showHelpWindow(g_search, asking);
 }
 
 void setHelpContext(QWidget* w, int context) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QRect;
 class QWidget;
 
 namespace korv {
@@ -25,6 +26,15 @@ void showHelpContents();
 // holds it (every topic for an empty key); choosing one shows it. The window's
 // object name is "HelpSearch".
 void showHelpSearch(const QString& key = QString());
+
+// Where a help window (the viewer, the keyword search) opens, before it is shown:
+// beside the window asked from, on the side with more room, its top level with
+// that window's top; where the room is too narrow beside it, pushed back into the
+// room over that window. Without a window asked from, in the middle of the room.
+// It keeps its size where the room allows and shrinks to the room where not, and
+// its frame lies wholly inside the screen of the room (the client room of the
+// asking window's screen, windowRoom in platform/screenfit.h).
+void placeHelpWindow(QWidget* helpWindow, const QWidget* asking, const QRect& room);
 
 // Help context numbers of widgets (F1 shows the nearest one up the parent chain).
 void setHelpContext(QWidget* w, int context);

@@ -15,10 +15,13 @@ QRect windowRoom(const QWidget* w) {
     const QScreen* s = w ? w->screen() : nullptr;
     if (!s)
         s = QGuiApplication::primaryScreen();
-    const QRect avail = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    return roomIn(s ? s->availableGeometry() : QRect(0, 0, 1024, 768));
+}
+
+QRect roomIn(const QRect& available) {
     const int side = kWindowFrameAllowance.width() / 2;
     const int title = kWindowFrameAllowance.height() - side;
-    return avail.adjusted(side, title, -side, -side);
+    return available.adjusted(side, title, -side, -side);
 }
 
 QSize smallestClientSize(const QWidget* w) {

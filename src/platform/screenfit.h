@@ -15,6 +15,9 @@ inline constexpr QSize kWindowFrameAllowance{8, 38};
 // The client room of a top-level window on the screen it is on (the primary
 // screen when it has none): the available geometry less the frame allowance.
 QRect windowRoom(const QWidget* w);
+// The client room of an available area: a client area inside it, with a frame of
+// the allowance around it (the title bar above), keeps the frame inside the area.
+QRect roomIn(const QRect& available);
 
 // Shrinks a top-level window to the room (never below its minimum size) and moves
 // it so that it lies inside the room. Call after the window has its design size,

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -50,6 +51,11 @@ int pressF1(QWidget* w) {
     if (w == window && window->focusWidget())
         target = window->focusWidget();
     QTest::keyClick(target, Qt::Key_F1);
+    // The Help window opens inside the screen of the window asked from.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QTextBrowser*>(w) && w->isVisible())
+            EXPECT_TRUE(window->screen()->availableGeometry().contains(w->frameGeometry()))
+                << window->objectName().toStdString();
     return korv::shownHelpContext();
 }
 

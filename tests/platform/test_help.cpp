@@ -1,5 +1,7 @@
 #include "core/paths.h"
 #include "platform/help.h"
+#include "platform/screenfit.h"
+#include "support/screenroom.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -187,3 +190,127 @@ TEST(Help, TheViewerBelongsToTheWindowItWasAskedFrom) {
     korv::setHelpFile(QString());
 }
 
+
+namespace {
+// The help windows on the screen: the viewer and the keyword search.
+struct HelpWindows {
+    QTextBrowser* viewer = nullptr;
+    QWidget* search = nullptr;
+};
+
+HelpWindows openHelpWindows() {
+    korv::showHelp(86);
+    korv::showHelpSearch();
+    HelpWindows shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* b = qobject_cast<QTextBrowser*>(w))
+            shown.viewer = b;
+        else if (w->objectName() == "HelpSearch")
+            shown.search = w;
+    }
+    return shown;
+}
+
+void closeHelpWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QTextBrowser*>(w) || w->objectName() == "HelpSearch")
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+enum class Stand { TopLeft, Middle, BottomRight };
+
+// Moves a window so that its frame stands at a corner or in the middle of an area.
+void standIn(QWidget* w, const QRect& area, Stand stand) {
+    const QSize frame = w->frameGeometry().size();
+    QPoint at = area.topLeft();
+    if (stand == Stand::Middle)
+        at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    else if (stand == Stand::BottomRight)
+        at = area.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1);
+    w->move(at);
+}
+
+const char* name(Stand s) {
+    return s == Stand::TopLeft ? "top left" : s == Stand::Middle ? "middle" : "bottom right";
+}
+}  // namespace
+
+// The help windows open beside the window asked from, at their size, with their
+// frame wholly inside the screen, wherever that window stands: they never
+// leave their place to the window manager, which may put them partly below the
+// screen's edge.
+TEST(Help, TheHelpWindowsOpenBesideTheAskingWindowInsideTheScreen) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[86] Options\nThe options.\n"));
+    QWidget asking;
+    asking.resize(240, 160);
+    asking.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+    const QRect avail = asking.screen()->availableGeometry();
+    for (Stand stand : {Stand::TopLeft, Stand::Middle, Stand::BottomRight}) {
+        SCOPED_TRACE(name(stand));
+        standIn(&asking, avail, stand);
+        asking.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+        const HelpWindows shown = openHelpWindows();
+        ASSERT_TRUE(shown.viewer && shown.search);
+        const std::pair<QWidget*, QSize> windows[] = {{shown.viewer, QSize(520, 420)}, {shown.search, QSize(380, 400)}};
+        for (const auto& [w, size] : windows) {
+            SCOPED_TRACE(w->windowTitle().toStdString());
+            EXPECT_EQ(w->size(), size);
+            const QRect frame = w->frameGeometry();
+            EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                               << frame.height();
+            // Beside the asking window where the screen has the room for it.
+            const QRect beside = asking.frameGeometry();
+            if (std::max(beside.left() - avail.left(), avail.right() - beside.right()) >= frame.width()) {
+                EXPECT_FALSE(frame.intersects(beside));
+            }
+        }
+        closeHelpWindows();
+    }
+    korv::setHelpFile(QString());
+}
+
+// On both screens (and on one too small for them) the help windows keep their
+// frame inside the screen, wherever the asking window stands; they shrink only
+// where the screen is smaller than they are.
+TEST(Help, TheHelpWindowsFitBothScreensWhereverTheAskingWindowStands) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[86] Options\nThe options.\n"));
+    QWidget asking;
+    asking.resize(300, 200);
+    asking.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+    asking.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+    const HelpWindows shown = openHelpWindows();
+    ASSERT_TRUE(shown.viewer && shown.search);
+    const std::pair<QWidget*, QSize> windows[] = {{shown.viewer, shown.viewer->size()},
+                                                  {shown.search, shown.search->size()}};
+    for (const QSize room : {korv::test::kRoom1x, korv::test::kRoom2x, QSize(400, 300)}) {
+        const QRect screen(QPoint(0, 0), room + korv::kWindowFrameAllowance);
+        for (Stand stand : {Stand::TopLeft, Stand::Middle, Stand::BottomRight}) {
+            SCOPED_TRACE(std::to_string(room.width()) + "x" + std::to_string(room.height()) + " " + name(stand));
+            standIn(&asking, screen, stand);
+            for (const auto& [w, size] : windows) {
+                SCOPED_TRACE(w->windowTitle().toStdString());
+                w->resize(size);
+                korv::placeHelpWindow(w, &asking, korv::roomIn(screen));
+                const QSize want = size.boundedTo(room).expandedTo(korv::smallestClientSize(w));
+                EXPECT_EQ(w->size(), want);
+                if (want.width() > room.width() || want.height() > room.height())
+                    continue;  // a window that cannot shrink to the room
+                // The frame the room allows for, and the frame the window has.
+                const QRect allowed(w->pos(), w->size() + korv::kWindowFrameAllowance);
+                EXPECT_TRUE(screen.contains(allowed)) << allowed.x() << "," << allowed.y();
+                EXPECT_TRUE(screen.contains(w->frameGeometry()));
+            }
+        }
+    }
+    closeHelpWindows();
+    korv::setHelpFile(QString());
+}
