@@ -19,7 +19,6 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-#include <algorithm>
 
 namespace korv {
 
@@ -193,24 +192,20 @@ void placeHelpWindow(QWidget* w, const QWidget* asking, const QRect& room) {
         w->size().boundedTo(room.size()).expandedTo(smallestClientSize(w)).boundedTo(w->maximumSize());
     if (size != w->size())
         w->resize(size);
-    // pos() of a window is its frame's corner; the frame takes at most the
-    // allowance around the client area, the title bar above it.
-    const int side = kWindowFrameAllowance.width() / 2;
-    const int title = kWindowFrameAllowance.height() - side;
+    // Beside the asking window's frame, level with its top, on the side with more
+    // room; without one, in the middle.
     QRect client(QPoint(), size);
     if (asking) {
         const QRect beside = asking->window()->frameGeometry();
         if (room.right() - beside.right() >= beside.left() - room.left())
-            client.moveLeft(beside.right() + 1 + side);
+            client.moveLeft(beside.right() + 1 + kClientOffset.x());
         else
-            client.moveRight(beside.left() - 1 - side);
-        client.moveTop(beside.top() + title);
+            client.moveRight(beside.left() - 1 - kClientOffset.x());
+        client.moveTop(beside.top() + kClientOffset.y());
     } else {
         client.moveCenter(room.center());
     }
-    client.moveLeft(std::max(std::min(client.left(), room.right() + 1 - size.width()), room.left()));
-    client.moveTop(std::max(std::min(client.top(), room.bottom() + 1 - size.height()), room.top()));
-    w->move(client.topLeft() - QPoint(side, title));
+    placeClientInRoom(w, client.topLeft(), room);
 }
 
 void showHelp(int context) {

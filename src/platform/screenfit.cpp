@@ -19,8 +19,7 @@ QRect windowRoom(const QWidget* w) {
 }
 
 QRect roomIn(const QRect& available) {
-    const int side = kWindowFrameAllowance.width() / 2;
-    const int title = kWindowFrameAllowance.height() - side;
+    const int side = kClientOffset.x(), title = kClientOffset.y();
     return available.adjusted(side, title, -side, -side);
 }
 
@@ -38,13 +37,14 @@ void fitToRoom(QWidget* w, const QRect& room) {
     QSize size = w->size().boundedTo(room.size()).expandedTo(min).boundedTo(w->maximumSize());
     if (size != w->size())
         w->resize(size);
-    QPoint pos = w->pos();
-    if (pos.x() + size.width() > room.right() + 1)
-        pos.setX(room.right() + 1 - size.width());
-    if (pos.y() + size.height() > room.bottom() + 1)
-        pos.setY(room.bottom() + 1 - size.height());
-    pos.setX(std::max(pos.x(), room.left()));
-    pos.setY(std::max(pos.y(), room.top()));
+    placeClientInRoom(w, w->pos() + kClientOffset, room);
+}
+
+void placeClientInRoom(QWidget* w, QPoint clientTopLeft, const QRect& room) {
+    QRect client(clientTopLeft, w->size());
+    client.moveLeft(std::max(std::min(client.left(), room.right() + 1 - client.width()), room.left()));
+    client.moveTop(std::max(std::min(client.top(), room.bottom() + 1 - client.height()), room.top()));
+    const QPoint pos = client.topLeft() - kClientOffset;
     if (pos != w->pos())
         w->move(pos);
 }

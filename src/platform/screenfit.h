@@ -19,6 +19,14 @@ QRect windowRoom(const QWidget* w);
 // the allowance around it (the title bar above), keeps the frame inside the area.
 QRect roomIn(const QRect& available);
 
+// Where a top-level window's client area starts from its pos(): pos() of a window
+// is its frame's corner, the title bar and the left border (as allowed for) away.
+inline constexpr QPoint kClientOffset{kWindowFrameAllowance.width() / 2,
+                                      kWindowFrameAllowance.height() - kWindowFrameAllowance.width() / 2};
+// Moves a top-level window so that its client area starts at clientTopLeft, or as
+// near it as keeps the whole client area inside the room (and so its frame inside
+// the area the room was made from).
+void placeClientInRoom(QWidget* w, QPoint clientTopLeft, const QRect& room);
 // Shrinks a top-level window to the room (never below its minimum size) and moves
 // it so that it lies inside the room. Call after the window has its design size,
 // before or right after it is first shown.
