@@ -6,9 +6,13 @@
 //
 // Positions are relative to the construction area: a horizontal offset from its
 // left (L) or right (R) edge and a vertical offset from its top (T) or bottom (B).
-// The window resolves them with at(); nothing here knows about widgets.
+// They are drawn for an area of kDesignArea pixels, fields of kFieldSize, and room
+// left of each field for its label (from the label's position to the field's) at
+// a font of about 8 points. The window resolves them in that area (inDesignArea())
+// and scales the whole construction to its font; nothing here knows about widgets.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -36,6 +40,10 @@ inline constexpr int kMaxSlots = 22;
 
 enum Edge : char { L = 'L', R = 'R', T = 'T', B = 'B' };
 
+// The construction area and the fields the positions are drawn for.
+inline constexpr QSize kDesignArea{355, 336};
+inline constexpr QSize kFieldSize{60, 20};
+
 // A point of the construction area: (edge + dx, edge + dy).
 struct AreaPoint {
     Edge h = L;
@@ -46,6 +54,8 @@ struct AreaPoint {
         return {(h == L ? area.left() : area.left() + area.width()) + dx,
                 (v == T ? area.top() : area.top() + area.height()) + dy};
     }
+    // The point in the design area, from its top left corner.
+    QPoint inDesignArea() const { return at(QRect(QPoint(0, 0), kDesignArea)); }
 };
 
 struct SlotLayout {

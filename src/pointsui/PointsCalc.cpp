@@ -27,7 +27,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstdlib>
+#include <algorithm>
 
 using namespace korv;
 using namespace korv::points;
@@ -39,8 +39,46 @@ QPointer<TCalcPoints> g_calcPoints;  // the one window; empty while none is open
 constexpr int kButtonWidth = 131;
 constexpr int kButtonHeight = 61;
 constexpr int kButtonStep = 62;
-constexpr int kFieldWidth = 60;
-constexpr int kFieldHeight = 20;
+constexpr int kLabelGap = 2;  // between a label and its field, at scale 1
+// The largest client size: the smallest screen's room (960x540 logical, less the frame).
+const QSize kLargestClient = QSize(960, 540) - kWindowFrameAllowance;
+
+// The texts a slot's label shows: its own, and for the other point of Point on
+// Circle the coordinate the solver names it by.
+QStringList labelTexts(const ConstructionLayout& c, size_t slot) {
+    QStringList texts{QString::fromLatin1(c.fields[slot].label)};
+    if (c.kind == kPointOnCircle && slot == 3)
+        texts << QStringLiteral("X:") << QStringLiteral("Y:");
+    return texts;
+}
+
+// The panels' scale at a font: every label's text fits the room the layout gives
+// it left of its field (less the gap), and a field's height holds a label and a
+// field's text; never below 1, never beyond the smallest screen.
+double panelScale(const QFont& font) {
+    QLineEdit field;
+    field.setFont(font);
+    QLabel label;
+    label.setFont(font);
+    const double rowHeight = kFieldSize.height();
+    double scale = field.minimumSizeHint().height() / rowHeight;
+    for (const ConstructionLayout& c : constructions()) {
+        for (size_t i = 0; i < c.fields.size(); ++i) {
+            const SlotLayout& f = c.fields[i];
+            const int room = f.fieldAt.inDesignArea().x() - f.labelAt.inDesignArea().x() - kLabelGap;
+            for (const QString& text : labelTexts(c, i)) {
+                label.setText(text);
+                const QSize need = label.sizeHint();
+                // One pixel more: positions are rounded to whole pixels once scaled.
+                scale = std::max({scale, (need.width() + 1.0) / room, need.height() / rowHeight});
+            }
+        }
+    }
+    const double largest =
+        std::min(double(kLargestClient.width() - TCalcPoints::kColumnWidth) / kDesignArea.width(),
+                 double(kLargestClient.height()) / kDesignArea.height());
+    return std::clamp(scale, 1.0, largest);
+}
 
 // The pattern of the coordinate formatter: the number format of the editor
 // created last. Once that editor is gone, the format a new editor would get (the
@@ -59,15 +97,17 @@ TCalcPoints::TCalcPoints(QWidget* parent)
     setObjectName("CalcPoints");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Coordinates Calculator");
-    setFixedSize(kClientWidth, kClientHeight);
+    m_scale = panelScale(font());
+    const int height = qRound(kDesignArea.height() * m_scale);
+    setFixedSize(kColumnWidth + qRound(kDesignArea.width() * m_scale), height);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(0, 0, kColumnWidth, kClientHeight);
+    Panel1->setGeometry(0, 0, kColumnWidth, height);
 
     ScrollBox1 = new QScrollArea(Panel1);
     ScrollBox1->setObjectName("ScrollBox1");
-    ScrollBox1->setGeometry(4, 0, 160, 289);
+    ScrollBox1->setGeometry(4, 0, 160, height - 47);  // down to the Close button
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ScrollBox1->setFrameShape(QFrame::StyledPanel);
@@ -115,7 +155,7 @@ TCalcPoints::TCalcPoints(QWidget* parent)
 
     BitBtn12 = new QPushButton(themeIcon("window-close"), "Close", Panel1);
     BitBtn12->setObjectName("BitBtn12");
-    BitBtn12->setGeometry(42, 301, 75, 24);
+    BitBtn12->setGeometry(42, height - 35, 75, 24);
     connect(BitBtn12, &QPushButton::clicked, this, &QWidget::close);
     // The window opens with the focus on its first control.
     Buttons[0]->setFocus(Qt::OtherFocusReason);
@@ -128,6 +168,34 @@ TCalcPoints::~TCalcPoints() {
 
 QRect TCalcPoints::SketchRect() const {
     return QRect(QPoint(Panel1->width(), 0), QPoint(width() - 1, height() - 1));
+}
+
+QRect TCalcPoints::areaRect(const AreaPoint& topLeft, QSize size) const {
+    // The corner rounded, the size rounded down: rectangles of one size keep one
+    // size, and rectangles that meet in the design never overlap in the window.
+    const QPoint p = topLeft.inDesignArea();
+    return QRect(SketchRect().topLeft() + QPoint(qRound(p.x() * m_scale), qRound(p.y() * m_scale)),
+                 QSize(int(size.width() * m_scale), int(size.height() * m_scale)));
+}
+
+// A label stands on its field's row, a gap before the field, in the window's font.
+// The scale leaves it the room the layout gives it (from its position to the
+// field); only where the font is too large even for the largest scale does the
+// label's font get smaller to keep within that room.
+void TCalcPoints::placeLabel(int slot) {
+    QLabel* label = PanelLabels[slot];
+    const QRect field = PanelEdits[slot]->geometry();
+    const int right = field.left() - qRound(kLabelGap * m_scale);
+    const int left = areaRect(layoutOf(SketchKind).fields[slot].labelAt, QSize()).left();
+    label->setFont(font());  // the window's
+    label->adjustSize();
+    QFont font = label->font();
+    while (label->width() > right - left && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+        label->adjustSize();
+    }
+    label->move(right - label->width(), field.top() + (field.height() - label->height()) / 2);
 }
 
 void TCalcPoints::ClearPanel() {
@@ -151,7 +219,7 @@ void TCalcPoints::ClearPanel() {
 
 QGroupBox* TCalcPoints::makeGroup(const GroupLayout& g, QButtonGroup*& buttons) {
     auto* box = new QGroupBox(this);
-    box->setGeometry(QRect(g.at.at(SketchRect()), QSize(g.width, g.height)));
+    box->setGeometry(areaRect(g.at, QSize(g.width, g.height)));
     auto* lay = new QVBoxLayout(box);
     lay->setContentsMargins(6, 2, 6, 2);
     lay->setSpacing(0);
@@ -189,13 +257,12 @@ void TCalcPoints::buildPanel(int kind) {
     m_freshSketch = true;
     update();
 
-    const QRect area = SketchRect();
     const EditorRef holder = m_fieldHolder;
     for (size_t i = 0; i < layout.fields.size(); ++i) {
         const SlotLayout& f = layout.fields[i];
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("PanelEdit%1").arg(i));
-        edit->setGeometry(QRect(f.fieldAt.at(area), QSize(kFieldWidth, kFieldHeight)));
+        edit->setGeometry(areaRect(f.fieldAt, kFieldSize));
         edit->setTextMargins(0, 0, 0, 0);
         edit->setText(QString::fromLatin1(f.initial));
         edit->setProperty("Tag", f.tag);
@@ -211,22 +278,12 @@ void TCalcPoints::buildPanel(int kind) {
         edit->installEventFilter(this);
         auto* label = new QLabel(QString::fromLatin1(f.label), this);
         label->setObjectName(QStringLiteral("PanelLabel%1").arg(i));
-        label->move(f.labelAt.at(area));
-        label->adjustSize();
-        // A label that stands left of its field on the same row ends before it:
-        // where the desktop font is wider, the label's font gets smaller.
-        const QRect field = edit->geometry();
-        if (std::abs(label->y() - field.y()) <= 4 && label->x() < field.x()) {
-            QFont font = label->font();
-            while (label->x() + label->width() >= field.x() && font.pointSizeF() > 6) {
-                font.setPointSizeF(font.pointSizeF() - 0.5);
-                label->setFont(font);
-                label->adjustSize();
-            }
-        }
+        // The window's colour behind the text: the sketch never runs through a label.
+        label->setAutoFillBackground(true);
         label->setBuddy(edit);
         PanelEdits[i] = edit;
         PanelLabels[i] = label;
+        placeLabel(static_cast<int>(i));
         label->show();
         edit->show();
     }
@@ -277,7 +334,7 @@ void TCalcPoints::solve() {
             PanelEdits[i]->setText(m_state.text[i]);
     if (SketchKind == kPointOnCircle) {
         PanelLabels[3]->setText(m_state.slot3Label);
-        PanelLabels[3]->adjustSize();
+        placeLabel(3);
         PanelEdits[3]->setProperty("Tag", m_state.slot3Tag);
     }
     if (!error.isEmpty() || outcome.hasMessage()) {
@@ -329,7 +386,7 @@ void TCalcPoints::paintEvent(QPaintEvent*) {
     if (SketchKind < 0)
         return;
     QPainter painter(this);
-    paintSketch(painter, layoutOf(SketchKind), SketchRect(), m_freshSketch);
+    paintSketch(painter, layoutOf(SketchKind), SketchRect(), m_scale, m_freshSketch);
     m_freshSketch = false;
 }
 

@@ -29,10 +29,15 @@ public:
     explicit TCalcPoints(QWidget* parent = nullptr);
     ~TCalcPoints() override;
 
-    // The client size the window keeps.
-    static constexpr int kClientWidth = 524;
-    static constexpr int kClientHeight = 336;
-    static constexpr int kColumnWidth = 169;  // Panel1
+    // The window is the column of buttons (Panel1) beside the construction area:
+    // the area as drawn (points::kDesignArea) scaled with the window's font
+    // (PanelScale()). Its size is then fixed.
+    static constexpr int kColumnWidth = 169;
+
+    // The scale of the construction area, fields, labels and sketch: the smallest
+    // (1 or more) at which every label of every panel shows its text whole in the
+    // window's font beside its field, within the smallest screen's room.
+    double PanelScale() const { return m_scale; }
 
     int HelpContext = korv::points::kWindowHelpContext;
 
@@ -73,6 +78,11 @@ private:
     int slotOf(const QObject* field) const;
     int groupIndex(const QGroupBox* group) const;
     QGroupBox* makeGroup(const korv::points::GroupLayout& g, QButtonGroup*& buttons);
+    // A rectangle of the design area (its top left corner and size), scaled into the window.
+    QRect areaRect(const korv::points::AreaPoint& topLeft, QSize size) const;
+    void placeLabel(int slot);
+
+    double m_scale = 1;
 
     korv::points::PanelState m_state;
     korv::EditorRef m_fieldHolder;  // the editor active when the panel was built

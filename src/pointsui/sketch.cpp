@@ -38,22 +38,26 @@ ArcAngles arcAngles(const QRect& box, const QPoint& from, const QPoint& to) {
     return {static_cast<int>(std::lround(a * 16)), static_cast<int>(std::lround(span * 16))};
 }
 
-void paintSketch(QPainter& painter, const ConstructionLayout& layout, const QRect& area, bool fresh) {
+void paintSketch(QPainter& painter, const ConstructionLayout& layout, const QRect& area, double scale,
+                 bool fresh) {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(area);
+    painter.translate(area.topLeft());
+    painter.scale(scale, scale);
+    const QRect design(QPoint(0, 0), kDesignArea);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (const SketchElement& e : layout.sketch) {
         if ((e.when == SketchElement::OnBuild && !fresh) || (e.when == SketchElement::OnRepaint && fresh))
             continue;
         painter.setPen(QPen(colorOf(e.color), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPoint p1 = e.p1.at(area), p2 = e.p2.at(area);
+        const QPoint p1 = e.p1.at(design), p2 = e.p2.at(design);
         switch (e.shape) {
         case SketchElement::Line: painter.drawLine(p1, p2); break;
         case SketchElement::Circle: painter.drawEllipse(QRect(p1, p2)); break;
         case SketchElement::Arc: {
             const QRect box(p1, p2);
-            const ArcAngles a = arcAngles(box, e.p3.at(area), e.p4.at(area));
+            const ArcAngles a = arcAngles(box, e.p3.at(design), e.p4.at(design));
             painter.drawArc(box, a.start16, a.span16);
             break;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The sketches of the Coordinates Calculator's constructions: lines, circles and
 // arcs of the layouts (points/layouts.h) drawn into the construction area with a
-// 6-pixel pen.
+// 6-pixel pen, both scaled with the window's panels.
 #include "points/layouts.h"
 
 class QPainter;
@@ -19,8 +19,9 @@ struct ArcAngles {
 };
 ArcAngles arcAngles(const QRect& box, const QPoint& from, const QPoint& to);
 
-// Draws the sketch of a construction. fresh: the drawing right after the panel
-// was built (one sketch differs from its later repaints).
-void paintSketch(QPainter& painter, const ConstructionLayout& layout, const QRect& area, bool fresh);
+// Draws the sketch of a construction into area, the design area (kDesignArea)
+// scaled by scale. fresh: the drawing right after the panel was built (one sketch
+// differs from its later repaints).
+void paintSketch(QPainter& painter, const ConstructionLayout& layout, const QRect& area, double scale, bool fresh);
 
 }  // namespace korv::points

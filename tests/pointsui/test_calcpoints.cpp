@@ -17,10 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace korv::points;
@@ -94,7 +96,10 @@ TEST_F(CalcPointsTest, GeometryOpensOneWindowAtATime) {
 TEST_F(CalcPointsTest, KeepsItsSize) {
     TCalcPoints* w = open();
     ASSERT_TRUE(w);
-    const QSize size(TCalcPoints::kClientWidth, TCalcPoints::kClientHeight);
+    // The design size scaled with the font (the column keeps its width).
+    const QSize size(TCalcPoints::kColumnWidth + qRound(kDesignArea.width() * w->PanelScale()),
+                     qRound(kDesignArea.height() * w->PanelScale()));
+    EXPECT_GE(w->PanelScale(), 1.0);
     EXPECT_EQ(w->size(), size);
     w->resize(800, 600);
     EXPECT_EQ(w->size(), size);
@@ -131,8 +136,8 @@ TEST_F(CalcPointsTest, EveryButtonBuildsItsPanel) {
             EXPECT_EQ(e->property("Tag").toInt(), c.fields[i].tag) << "slot " << i;
             EXPECT_EQ(e->isReadOnly(), c.fields[i].result) << "slot " << i;
             EXPECT_EQ(e->text(), c.kind == kPointOnLine && i < 2 ? "0" : "") << "slot " << i;
-            EXPECT_EQ(e->width(), 60);
-            EXPECT_TRUE(w->SketchRect().contains(e->geometry().topLeft())) << "slot " << i;
+            EXPECT_EQ(e->size(), w->PanelEdits[0]->size()) << "fields of one size";
+            EXPECT_TRUE(w->SketchRect().contains(e->geometry())) << "slot " << i;
         }
         EXPECT_EQ(QApplication::focusWidget(), w->PanelEdits[c.firstSlot()]);
         EXPECT_EQ(w->TangencyGroup1 != nullptr, !c.groups.empty());
@@ -191,11 +196,109 @@ TEST_F(CalcPointsTest, FitsBothScreens) {
     EXPECT_TRUE(korv::test::fitsRoom(w, korv::test::kRoom1x));
     EXPECT_TRUE(korv::test::fitsRoom(w, korv::test::kRoom2x));
     // Fixed size: fitting leaves it whole, every button of the column reachable.
-    EXPECT_EQ(w->size(), QSize(TCalcPoints::kClientWidth, TCalcPoints::kClientHeight));
+    EXPECT_EQ(w->minimumSize(), w->size());
+    EXPECT_EQ(w->maximumSize(), w->size());
     EXPECT_TRUE(w->rect().contains(w->BitBtn12->geometry()));
     for (QToolButton* b : w->Buttons) {
         b->setFocus(Qt::TabFocusReason);
         EXPECT_GT(b->visibleRegion().boundingRect().height(), 40) << b->objectName().toStdString();
+    }
+}
+
+std::string str(QRect r) {
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// Every label of the panel shown reads whole in the window's font: the label is as
+// large as its text, the text lies inside the window, clear of every other control,
+// and no line of the sketch runs through it.
+void expectLabelsReadable(TCalcPoints* w) {
+    const QFontMetrics fm(w->font());
+    const QImage shot = w->grab().toImage();
+    const double ratio = shot.devicePixelRatio();
+    const auto sketchColoured = [](QColor c) {
+        return (c.red() > 150 && c.green() < 110 && c.blue() < 110) ||
+               (c.blue() > 150 && c.red() < 110 && c.green() < 110);
+    };
+    const QList<QWidget*> controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const QLabel* label = w->PanelLabels[i];
+        if (!label || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(QStringLiteral("slot %1 \"%2\"").arg(i).arg(label->text()).toStdString());
+        const QSize text(fm.horizontalAdvance(label->text()), fm.height());
+        EXPECT_GE(label->width(), text.width()) << "the text is cut";
+        EXPECT_GE(label->height(), text.height()) << "the text is cut";
+        const QRect textRect = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), text, label->geometry());
+        EXPECT_TRUE(w->rect().contains(textRect)) << str(textRect);
+        for (const QWidget* c : controls) {
+            if (c != label && c->isVisibleTo(w)) {
+                EXPECT_FALSE(c->geometry().intersects(textRect))
+                    << str(textRect) << " covered by " << c->objectName().toStdString() << " " << str(c->geometry());
+            }
+        }
+        int sketch = 0;
+        const QRect pixels(textRect.topLeft() * ratio, textRect.size() * ratio);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                sketch += sketchColoured(shot.pixelColor(x, y)) ? 1 : 0;
+        EXPECT_EQ(sketch, 0) << "pixels of the sketch over the text";
+    }
+}
+
+// The twelve panels at the test's font and at 10 points, a common desktop size
+// (larger than the test's): the window grows with the font, its fields keep their
+// places over the sketch, each label stays beside its field, and the window fits
+// both screens.
+TEST_F(CalcPointsTest, EveryLabelReadsWholeBesideItsField) {
+    const QFont original = QApplication::font();
+    struct FontBack {
+        QFont font;
+        ~FontBack() { QApplication::setFont(font); }
+    } back{original};
+    QFont larger = original;
+    larger.setPointSizeF(10);
+    ASSERT_LT(original.pointSizeF(), larger.pointSizeF());
+    double previousScale = 0;
+    for (const QFont& font : {original, larger}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        TCalcPoints* w = open();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->font().pointSizeF(), font.pointSizeF());
+        EXPECT_GE(w->PanelScale(), previousScale) << "a larger font, a larger window";
+        previousScale = w->PanelScale();
+        EXPECT_TRUE(korv::test::fitsRoom(w, korv::test::kRoom1x));
+        EXPECT_TRUE(korv::test::fitsRoom(w, korv::test::kRoom2x));
+        const QRect area = w->SketchRect();
+        for (size_t b = 0; b < constructions().size(); ++b) {
+            const ConstructionLayout& c = constructions()[b];
+            SCOPED_TRACE(c.caption);
+            choose(w, static_cast<int>(b));
+            expectLabelsReadable(w);
+            for (size_t i = 0; i < c.fields.size(); ++i) {
+                // The field where the layout puts it in the area, scaled; its label
+                // left of it on its row, starting no further left than the layout's.
+                const QRect field = w->PanelEdits[i]->geometry();
+                const QPoint design = c.fields[i].fieldAt.inDesignArea();
+                EXPECT_NEAR(field.left() - area.left(), design.x() * w->PanelScale(), 1) << "slot " << i;
+                EXPECT_NEAR(field.top() - area.top(), design.y() * w->PanelScale(), 1) << "slot " << i;
+                const QRect label = w->PanelLabels[i]->geometry();
+                EXPECT_LT(label.right(), field.left()) << "slot " << i;
+                const double labelAt = c.fields[i].labelAt.inDesignArea().x() * w->PanelScale();
+                EXPECT_GE(label.left() - area.left(), std::floor(labelAt)) << "slot " << i;
+                EXPECT_NEAR(label.center().y(), field.center().y(), 1) << "slot " << i;
+            }
+        }
+        // Point on Circle names its other point once solved: that label reads too.
+        choose(w, indexOf(kPointOnCircle));
+        for (auto [slot, text] : {std::pair{0, "0"}, {1, "0"}, {6, "10"}, {4, "6"}})
+            type(w, slot, text);
+        leave(w);
+        ASSERT_EQ(w->PanelLabels[3]->text(), "Y:");
+        expectLabelsReadable(w);
+        w->close();
+        flush();
     }
 }
 
