@@ -52,10 +52,12 @@ int pressF1(QWidget* w) {
         target = window->focusWidget();
     QTest::keyClick(target, Qt::Key_F1);
     // The Help window opens inside the screen of the window asked from.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QTextBrowser*>(w) && w->isVisible())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QTextBrowser*>(w) && w->isVisible()) {
             EXPECT_TRUE(window->screen()->availableGeometry().contains(w->frameGeometry()))
                 << window->objectName().toStdString();
+        }
+    }
     return korv::shownHelpContext();
 }
 

@@ -119,8 +119,9 @@ TEST_F(ToolWindowsTest, TheStatusBarFollowsAnEditorThatAToolCreatesAndEmptiesWit
         e->setModified(false);
         qobject_cast<QMdiSubWindow*>(e->parentWidget())->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!frame->editors().isEmpty())
+        if (!frame->editors().isEmpty()) {
             EXPECT_EQ(panels()[0], "LnPos: 1: 1");  // the received program
+        }
     }
     EXPECT_EQ(panels(), (QStringList{"", "", "", ""}));
 }
