@@ -236,6 +236,14 @@ void standIn(QWidget* w, const QRect& area, Stand stand) {
 const char* name(Stand s) {
     return s == Stand::TopLeft ? "top left" : s == Stand::Middle ? "middle" : "bottom right";
 }
+
+// A help file of one topic and a shown window to ask from.
+void showAsking(QWidget& asking, QSize size, korv::test::TestEnv& env) {
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[86] Options\nThe options.\n"));
+    asking.resize(size);
+    asking.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+}
 }  // namespace
 
 // The help windows open beside the window asked from, at their size, with their
@@ -244,11 +252,8 @@ const char* name(Stand s) {
 // screen's edge.
 TEST(Help, TheHelpWindowsOpenBesideTheAskingWindowInsideTheScreen) {
     korv::test::TestEnv env;
-    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[86] Options\nThe options.\n"));
     QWidget asking;
-    asking.resize(240, 160);
-    asking.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+    ASSERT_NO_FATAL_FAILURE(showAsking(asking, {240, 160}, env));
     const QRect avail = asking.screen()->availableGeometry();
     for (Stand stand : {Stand::TopLeft, Stand::Middle, Stand::BottomRight}) {
         SCOPED_TRACE(name(stand));
@@ -280,11 +285,8 @@ TEST(Help, TheHelpWindowsOpenBesideTheAskingWindowInsideTheScreen) {
 // where the screen is smaller than they are.
 TEST(Help, TheHelpWindowsFitBothScreensWhereverTheAskingWindowStands) {
     korv::test::TestEnv env;
-    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[86] Options\nThe options.\n"));
     QWidget asking;
-    asking.resize(300, 200);
-    asking.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+    ASSERT_NO_FATAL_FAILURE(showAsking(asking, {300, 200}, env));
     asking.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
     const HelpWindows shown = openHelpWindows();
