@@ -94,6 +94,39 @@ LD value(const PanelState& s, int slot) { return std::strtold(s.text[slot].toLat
 P at(const PanelState& s, int xs, int ys) { return {value(s, xs), value(s, ys)}; }
 bool filled(const PanelState& s, int xs, int ys) { return !s.text[xs].isEmpty() && !s.text[ys].isEmpty(); }
 
+// The points where the two tangents from P touch the circle (c, R), P outside.
+void tangentPoints(P c, LD R, P p, P& t1, P& t2) {
+    const LD towardP = std::atan2(p.y - c.y, p.x - c.x);
+    const LD beta = std::acos(R / dist(p, c));
+    t1 = c + R * P{std::cos(towardP + beta), std::sin(towardP + beta)};
+    t2 = c + R * P{std::cos(towardP - beta), std::sin(towardP - beta)};
+}
+
+// Common tangents of two circles: each touches circle 1 at c1 + r1*n and circle 2
+// at c2 + r2signed*n, n its unit normal (r2signed = r2: external, -r2: internal).
+struct TangentPair {
+    P on1, on2;
+};
+std::vector<TangentPair> commonTangents(P c1, LD r1, P c2, LD r2signed) {
+    const LD toward = std::atan2(c2.y - c1.y, c2.x - c1.x);
+    const LD g = std::acos((r1 - r2signed) / dist(c1, c2));
+    std::vector<TangentPair> out;
+    for (LD a : {toward + g, toward - g}) {
+        const P n{std::cos(a), std::sin(a)};
+        out.push_back({c1 + r1 * n, c2 + r2signed * n});
+    }
+    return out;
+}
+
+// The error of the result pair in slots (a, a+1) and (b, b+1) against the nearest
+// of the true tangents.
+LD tangentError(const PanelState& r, int a, int b, const std::vector<TangentPair>& truth) {
+    LD best = INFINITY;
+    for (const TangentPair& t : truth)
+        best = std::min(best, std::max(dist(at(r, a, a + 1), t.on1), dist(at(r, b, b + 1), t.on2)));
+    return best;
+}
+
 // A construction's cases: make fills the panel, says whether the case is well
 // conditioned and sets error, which measures after the solve the largest distance
 // of a result from its true point (infinity when a result is missing).
@@ -236,13 +269,10 @@ TEST(TrueGeometry, TangentsFromAPoint) {
         } else {
             p = rnd.point(s, 2, 3);
         }
-        const LD d = dist(p, c);
-        if (d < 1.1L * R || !inside(p))
+        if (dist(p, c) < 1.1L * R || !inside(p))
             return false;
-        const LD towardP = std::atan2(p.y - c.y, p.x - c.x);
-        const LD beta = std::acos(R / d);
-        const P t1 = c + R * P{std::cos(towardP + beta), std::sin(towardP + beta)};
-        const P t2 = c + R * P{std::cos(towardP - beta), std::sin(towardP - beta)};
+        P t1, t2;
+        tangentPoints(c, R, p, t1, t2);
         error = [t1, t2](const PanelState& r) { return pairError(at(r, 6, 7), at(r, 8, 9), t1, t2); };
         return true;
     });
@@ -262,31 +292,11 @@ TEST(TrueGeometry, TangentsToTwoCircles) {
         const LD d = dist(c1, c2);
         if (d < 1.1L * (r1 + r2))
             return false;
-        const LD toward = std::atan2(c2.y - c1.y, c2.x - c1.x);
-        struct Pair {
-            P on1, on2;
-        };
-        // A tangent touches circle 1 at c1 + r1*n and circle 2 at c2 + r2*n
-        // (external) or c2 - r2*n (internal), n its unit normal.
-        auto tangents = [&](LD r2signed) {
-            const LD g = std::acos((r1 - r2signed) / d);
-            std::vector<Pair> out;
-            for (LD a : {toward + g, toward - g}) {
-                const P n{std::cos(a), std::sin(a)};
-                out.push_back({c1 + r1 * n, c2 + r2signed * n});
-            }
-            return out;
-        };
-        const std::vector<Pair> external = tangents(r2), internal = tangents(-r2);
-        auto pairErr = [](const PanelState& r, int a, int b, const std::vector<Pair>& truth) {
-            LD best = INFINITY;
-            for (const Pair& t : truth)
-                best = std::min(best, std::max(dist(at(r, a, a + 1), t.on1), dist(at(r, b, b + 1), t.on2)));
-            return best;
-        };
+        const std::vector<TangentPair> external = commonTangents(c1, r1, c2, r2);
+        const std::vector<TangentPair> internal = commonTangents(c1, r1, c2, -r2);
         error = [=](const PanelState& r) {
-            return std::max({pairErr(r, 16, 20, external), pairErr(r, 14, 18, external),
-                             pairErr(r, 6, 12, internal), pairErr(r, 8, 10, internal)});
+            return std::max({tangentError(r, 16, 20, external), tangentError(r, 14, 18, external),
+                             tangentError(r, 6, 12, internal), tangentError(r, 8, 10, internal)});
         };
         return true;
     });
@@ -554,12 +564,10 @@ TEST(TrueGeometry, ExactAsTypedTangentsFromAPointBeside) {
         const long long px = cx + (rnd.chance() ? R : -R), py = cy + whole(rnd, -1e6, 1e6);
         const P c{put(s, 0, cx), put(s, 1, cy)}, p{put(s, 2, px), put(s, 3, py)};
         const LD r = put(s, 10, R);
-        const LD d = dist(p, c);
-        if (d < 1.1L * r || !inside(p))
+        if (dist(p, c) < 1.1L * r || !inside(p))
             return false;
-        const LD towardP = std::atan2(p.y - c.y, p.x - c.x), beta = std::acos(r / d);
-        const P t1 = c + r * P{std::cos(towardP + beta), std::sin(towardP + beta)};
-        const P t2 = c + r * P{std::cos(towardP - beta), std::sin(towardP - beta)};
+        P t1, t2;
+        tangentPoints(c, r, p, t1, t2);
         error = [t1, t2](const PanelState& res) { return pairError(at(res, 6, 7), at(res, 8, 9), t1, t2); };
         return true;
     });
@@ -599,21 +607,9 @@ TEST(TrueGeometry, ExactAsTypedTouchingCircles) {
             std::swap(c1, c2);
             std::swap(r1, r2);
         }
-        const LD d = dist(c1, c2), toward = std::atan2(c2.y - c1.y, c2.x - c1.x);
-        const LD g = std::acos((r1 - r2) / d);
-        std::vector<std::pair<P, P>> external;
-        for (LD a : {toward + g, toward - g}) {
-            const P n{std::cos(a), std::sin(a)};
-            external.push_back({c1 + r1 * n, c2 + r2 * n});
-        }
+        const std::vector<TangentPair> external = commonTangents(c1, r1, c2, r2);
         error = [external](const PanelState& res) {
-            LD worst = 0;
-            for (auto [a, b] : {std::pair{16, 20}, {14, 18}}) {
-                LD best = INFINITY;
-                for (const auto& [on1, on2] : external)
-                    best = std::min(best, std::max(dist(at(res, a, a + 1), on1), dist(at(res, b, b + 1), on2)));
-                worst = std::max(worst, best);
-            }
+            const LD worst = std::max(tangentError(res, 16, 20, external), tangentError(res, 14, 18, external));
             for (int slot = 6; slot <= 13; ++slot)  // no internal pair
                 if (!res.text[slot].isEmpty())
                     return LD(INFINITY);
