@@ -1,7 +1,6 @@
 #include "points/exact.h"
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 namespace korv::points {
@@ -43,22 +42,6 @@ Exact exactOf(const QString& text) {
     Exact v(mpz_class(digits, 10), den);
     v.canonicalize();
     return negative ? Exact(-v) : v;
-}
-
-Exact exactOf(Extended value) {
-    if (value == 0 || !std::isfinite(value))
-        return 0;
-    int e = 0;
-    const Extended m = std::frexp(std::fabs(value), &e);  // 0.5 <= m < 1
-    // The 64 bits of the mantissa as a whole number: value = n * 2^(e - 64).
-    const std::uint64_t bits = static_cast<std::uint64_t>(std::ldexp(m, 64));
-    Exact v{mpz_class(static_cast<unsigned long>(bits))};
-    const long shift = static_cast<long>(e) - 64;
-    if (shift >= 0)
-        mpq_mul_2exp(v.get_mpq_t(), v.get_mpq_t(), static_cast<mp_bitcnt_t>(shift));
-    else
-        mpq_div_2exp(v.get_mpq_t(), v.get_mpq_t(), static_cast<mp_bitcnt_t>(-shift));
-    return value < 0 ? Exact(-v) : v;
 }
 
 int signOf(const Exact& v) { return sgn(v); }

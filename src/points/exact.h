@@ -8,8 +8,8 @@
 // decimals the fields hold. So a configuration that is exact as typed takes its
 // own branch whatever the rounding, and one that is not keeps the general one.
 //
-// Exact numbers are fractions (GMP rationals): every decimal and every binary
-// value is one, and sums, differences and products of them stay exact.
+// Exact numbers are fractions (GMP rationals): every decimal is one, and sums,
+// differences and products of them stay exact.
 #include "core/fpu.h"
 
 #include <QString>
@@ -24,8 +24,6 @@ using Exact = mpq_class;
 // around it, a sign, digits and one point). Only for a text that has already been
 // converted: anything else is 0.
 Exact exactOf(const QString& text);
-// The exact value of a computed number.
-Exact exactOf(Extended value);
 
 int signOf(const Exact& v);
 
