@@ -116,7 +116,7 @@ TForm1::TForm1(QWidget* parent, CalcProgram program)
       m_program(program),
       m_eval(program == CalcProgram::Tallivo ? korv::kStandAloneCalc : korv::kEditorCalc) {
     setObjectName(QStringLiteral("Form1"));
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Calculator"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -260,8 +260,7 @@ void TForm1::FormShow() {
 void TForm1::showEvent(QShowEvent* e) {
     if (!m_shownOnce) {
         m_shownOnce = true;
-        if (QScreen* s = screen())
-            move(s->availableGeometry().center() - rect().center());
+        korv::centreOnScreen(this);
         FormShow();
         // The first control takes the focus, which selects the whole expression.
         Edit1->setFocus(Qt::TabFocusReason);

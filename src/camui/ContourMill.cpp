@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/numericfield.h"
 #include "platform/radiogroup.h"
+#include "platform/screenfit.h"
 #include "platform/toolhost.h"
 
 #include <QCheckBox>
@@ -169,8 +170,8 @@ TPocket::TPocket(QWidget* parent)
 
     installToolHelp(this, kHelpContext);
     resize(sizeHint().expandedTo(QSize(473, 418)));
-    if (QScreen* sc = QGuiApplication::primaryScreen())
-        move(sc->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    keepOnScreen(this);
+    centreOnScreen(this);
 }
 
 TPocket::~TPocket() = default;

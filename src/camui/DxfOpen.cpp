@@ -102,6 +102,7 @@ TDXFForm::TDXFForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("DXFForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitle);
+    keepOnScreen(this);
     build();
     FormCreate();
 }
@@ -359,29 +360,30 @@ void TDXFForm::showTool() {
 void TDXFForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!e->spontaneous())
-        guarded([&] { FormShow(); });
+        guarded([&] {
+            placeWindow();
+            FormShow();
+        });
+}
+
+void TDXFForm::placeWindow() {
+    const AppSettings& s = toolHost().settings();
+    if (s.DXFWindowPos && s.DXFWidth > 0 && s.DXFHeight > 0) {
+        // The stored frame corner and client size, kept on the screen.
+        resize(s.DXFWidth, s.DXFHeight);
+        fitToScreen(this);
+        placeFrameInArea(this, QPoint(s.DXFLeft, s.DXFTop), windowArea(this));
+    } else {
+        resize(kDesignWidth, kDesignHeight);
+        fitToScreen(this);
+    }
 }
 
 void TDXFForm::FormShow() {
     if (Tag != dmFromSelection)
         m_v.ViewSize = 10;
-    const AppSettings& s = toolHost().settings();
-    if (s.DXFWindowPos && s.DXFWidth > 0 && s.DXFHeight > 0) {
-        // A stored rectangle is kept on the screen.
-        QRect r(s.DXFLeft, s.DXFTop, s.DXFWidth, s.DXFHeight);
-        if (QScreen* sc = screen()) {
-            const QRect avail = sc->availableVirtualGeometry();
-            r.setSize(r.size().boundedTo(avail.size()));
-            r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
-            r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
-        }
-        resize(r.size());
-        move(r.topLeft());
-    } else {
-        resize(kDesignWidth, kDesignHeight);
-    }
-    fitToScreen(this);
-    // The drawing is fitted into the drawing area of the size just set.
+    // The drawing is fitted into the drawing area of the window's size. The window
+    // keeps its place and size when a drawing is loaded into it.
     layout()->activate();
     if (Tag == dmFromSelection)
         drawFromSelection();

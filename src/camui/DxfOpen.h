@@ -123,6 +123,8 @@ private:
     void build();
     void FormCreate();
     void FormShow();
+    // Where the window first shows: the stored place and size, else its design size.
+    void placeWindow();
     void drawFromSelection();
     void setDrawing(DxfDrawing&& d);
     void fillLayers();

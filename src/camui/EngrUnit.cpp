@@ -210,8 +210,8 @@ TEngr::TEngr(QWidget* parent)
 
     installToolHelp(this, kHelpContext);
     resize(sizeHint().expandedTo(QSize(485, 380)));
-    if (QScreen* sc = QGuiApplication::primaryScreen())
-        move(sc->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    keepOnScreen(this);
+    centreOnScreen(this);
 }
 
 TEngr::~TEngr() = default;

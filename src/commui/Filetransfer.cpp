@@ -60,6 +60,7 @@ QString pathFolder(const QString& path) {
 TComm::TComm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Comm"));
     setWindowTitle(QStringLiteral("Communication"));
+    keepOnScreen(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -259,9 +260,7 @@ void TComm::showEvent(QShowEvent* e) {
         // Fitted to the screen (a scaled small one shows less of the buffer and
         // scrolls the settings), then centred on it.
         fitToScreen(this);
-        if (const QScreen* s = screen())
-            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-        fitToScreen(this);
+        centreOnScreen(this);
         FormShow();
     }
 }

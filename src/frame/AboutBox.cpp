@@ -68,7 +68,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 TAbout::TAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("About");
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("About Quillmark"));
     setModal(true);
     korv::setHelpContext(this, 70);
@@ -129,10 +129,7 @@ void TAbout::FormCreate() {
 void TAbout::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Centred on the screen, with OK focused.
-    if (QScreen* s = screen()) {
-        const QRect r = s->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
+    korv::centreOnScreen(this);
     BitBtn1->setFocus();
 }
 

@@ -35,7 +35,7 @@ QStringList readLines(const QString& folder, const QString& name) {
 TGcodeHelpForm::TGcodeHelpForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("GcodeHelpForm");
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("G Code Help "));
     korv::setHelpContext(this, 65);
     setAutoFillBackground(true);
@@ -79,7 +79,8 @@ void TGcodeHelpForm::placeBesideSpeedBar() {
         top = bar->y() + bar->height();
     // Wherever the main window stands on the screen.
     const QPoint origin = FrameForm->geometry().topLeft();
-    move(origin.x() + FrameForm->width() - width() - 15, origin.y() + top);
+    korv::placeFrameInArea(this, QPoint(origin.x() + FrameForm->width() - width() - 15, origin.y() + top),
+                           korv::windowArea(this));
 }
 
 void TGcodeHelpForm::FormCreate() {

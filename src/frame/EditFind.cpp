@@ -3,6 +3,7 @@
 #include "frame/Edit.h"
 #include "frame/ProgramEdit.h"
 #include "platform/dialogs.h"
+#include "platform/screenfit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -86,6 +87,7 @@ int findInDocument(const QTextDocument* doc, const QString& text, int from, int 
 
 TSearchDialog::TSearchDialog(QWidget* parent, bool replace) : QDialog(parent), m_replace(replace) {
     setModal(false);
+    korv::keepOnScreen(this);
     setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
     auto* grid = m_grid = new QGridLayout;
     FindEdit = new QLineEdit(this);

@@ -22,7 +22,7 @@ QPointer<TErrorForm> ErrorForm;
 TErrorForm::TErrorForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("ErrorForm");
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Error Report"));
     korv::setHelpContext(this, 118);
@@ -52,10 +52,7 @@ TErrorForm::TErrorForm(QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TErrorForm::BitBtn1Click);
 
     // Centred on the screen.
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
+    korv::centreOnScreen(this);
 }
 
 void TErrorForm::setMessage(const QString& message) {

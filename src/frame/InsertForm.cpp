@@ -30,7 +30,7 @@ public:
 
 TInsertKey::TInsertKey(TEditForm* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint) {
     setObjectName("InsertKey");
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Insert"));
     korv::setHelpContext(this, 84);
     resize(379, 183);
@@ -67,8 +67,7 @@ void TInsertKey::FormShow() {
     if (s)
         w = std::min(w, s->availableGeometry().width());
     resize(w, height());
-    if (s)
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    korv::centreOnScreen(this);
     Edit1->setFocus();
 }
 

@@ -688,9 +688,10 @@ void TFrameForm::closeEvent(QCloseEvent* e) {
     // Every other window of the program closes with the main window (the help
     // window, tool windows, reports): none may keep the program running, and a
     // serial port held open, once the main window is gone. A window that stays
-    // (a transfer that is running) keeps the main window open too.
+    // (a transfer that is running) keeps the main window open too; one that only
+    // hides on a close (the G Code Help) is gone from the screen and does not.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && !w->close()) {
+        if (w != this && w->isVisible() && !w->close() && w->isVisible()) {
             e->ignore();
             return;
         }

@@ -152,7 +152,7 @@ TOption::TOption(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("Option");
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
     korv::setHelpContext(this, kHelpContext);
@@ -521,10 +521,7 @@ void TOption::FormShow() {
     // desktop's fonts need more room).
     const QSize want = QSize(550, 368).expandedTo(minimumSizeHint());
     resize(want);
-    if (QScreen* s = screen()) {
-        const QRect r = s->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
+    korv::centreOnScreen(this);
 }
 
 void TOption::BitBtn1Click() {

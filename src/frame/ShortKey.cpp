@@ -21,7 +21,7 @@ QPointer<TKeySetUp> KeySetUp;
 TKeySetUp::TKeySetUp(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("KeySetUp");
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setAttribute(Qt::WA_DeleteOnClose);
     korv::setHelpContext(this, 60);
     auto* v = new QVBoxLayout(this);
@@ -70,8 +70,7 @@ void TKeySetUp::FormShow() {
     Label1->setGeometry(8, 8, 332, 20);
     Label2->setGeometry(28, 28, 285, 20);
     BitBtn2->setGeometry(140, 64, 75, 25);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    korv::centreOnScreen(this);
     if (m_taken || !FrameForm)
         return;
     m_taken = true;

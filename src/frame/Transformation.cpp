@@ -29,7 +29,7 @@ using namespace korv;
 TTransf::TTransf(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("Transf");
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto label = [this](const char* name, const QString& text) {
@@ -75,8 +75,7 @@ TTransf::TTransf(QWidget* parent)
     ProgressBar1->setTextVisible(false);
 
     resize(452, 303);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    korv::centreOnScreen(this);
 
     // This window handles the errors raised while it exists.
     pushErrorHandler(this, [this](const QString& message) { AppException(message); });

@@ -1,5 +1,7 @@
 #include "platform/fontdialog.h"
 
+#include "platform/screenfit.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -44,6 +46,7 @@ QFont withMatchingStyleName(QFont font) {
 FontColorDialog::FontColorDialog(const QFont& font, const QColor& color, QWidget* parent)
     : QDialog(parent), m_color(color) {
     setWindowTitle(tr("Font"));
+    keepOnScreen(this);
     auto* v = new QVBoxLayout(this);
     m_fonts = new QFontDialog(withMatchingStyleName(font), this);
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);

@@ -97,31 +97,64 @@ void showHelpWindow(QWidget* w, const QWidget* asking) {
     w->raise();
 }
 
+// Whether the window stays on top, or one it belongs to does (a message box of a
+// window that stays on top lies above it, and so must the viewer asked from it).
+bool staysOnTop(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
 QTextBrowser* viewer(QWidget* owner) {
     if (g_viewer && g_viewer->parentWidget() != owner)
         delete g_viewer.data();
     if (!g_viewer) {
         g_viewer = new HelpViewer(owner);
-        const bool onTop = owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        g_viewer->setWindowFlags(onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
+        g_viewer->setWindowFlags(staysOnTop(owner) ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
         g_viewer->setAttribute(Qt::WA_DeleteOnClose);
         g_viewer->setWindowTitle(QStringLiteral("Help"));
         g_viewer->resize(520, 420);
+        keepOnScreen(g_viewer);
     }
     return g_viewer;
+}
+
+// A widget's own help context; 0 without one.
+int contextProperty(const QWidget* w) {
+    bool ok = false;
+    const int c = w->property("helpContext").toInt(&ok);
+    return ok && c > 0 ? c : 0;
+}
+
+// The help context of a menu's highlighted item; 0 without one.
+int menuItemContext(const QWidget* w) {
+    if (const auto* menu = qobject_cast<const QMenu*>(w))
+        if (const QAction* a = menu->activeAction()) {
+            bool ok = false;
+            const int c = a->property("helpContext").toInt(&ok);
+            return ok && c > 0 ? c : 0;
+        }
+    return 0;
 }
 
 // The help context of the widget that had F1: a highlighted menu item's own, else
 // the nearest one up from the widget.
 int contextOfKeyTarget(const QWidget* target) {
-    if (const auto* menu = qobject_cast<const QMenu*>(target))
-        if (const QAction* a = menu->activeAction()) {
-            bool ok = false;
-            const int c = a->property("helpContext").toInt(&ok);
-            if (ok && c > 0)
-                return c;
-        }
+    if (const int c = menuItemContext(target))
+        return c;
     return helpContextOf(target);
+}
+
+// Whether the window of the widget that had F1 has a topic of its own: a
+// highlighted menu item's context, or one from the widget up to its window.
+bool hasOwnContext(const QWidget* target) {
+    if (menuItemContext(target))
+        return true;
+    for (const QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (contextProperty(w))
+            return true;
+    return false;
 }
 
 // F1 for the whole program. Every window that has the keyboard focus handles F1
@@ -140,23 +173,38 @@ public:
         auto* key = static_cast<QKeyEvent*>(e);
         if (!isHelpKey(key))
             return false;
-        // Hand the key to the focused widget and up its parents to its window, as
-        // the event loop would, and see whether one of them took it.
+        // The focused widget and its parents up to its window get the key first.
         QPointer<QWidget> target = static_cast<QWidget*>(watched);
-        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                       key->count());
-        m_dispatching = true;
-        QCoreApplication::sendEvent(target, &copy);
-        m_dispatching = false;
-        key->accept();
-        if (copy.isAccepted() || !target)
+        if (dispatch(target, key) || !target)
             return true;
+        // A window without a topic of its own (a message box, Qt's own dialogs)
+        // answers as the window it belongs to would: that window's key handling
+        // gets the key next (a tool window whose topic follows its state gives it
+        // there), then the nearest context up the chain.
+        for (QPointer<QWidget> from = target; from && !hasOwnContext(from) && from->window()->parentWidget();) {
+            QWidget* owner = from->window()->parentWidget()->window();
+            from = owner->focusWidget() ? owner->focusWidget() : owner;
+            if (dispatch(from, key) || !target)
+                return true;
+        }
         if (const int c = contextOfKeyTarget(target))
             showHelp(c);
         return true;
     }
 
 private:
+    // Hands a copy of the key to the widget and up its parents to its window, as
+    // the event loop would; true when one of them took it.
+    bool dispatch(QWidget* to, QKeyEvent* key) {
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       key->count());
+        m_dispatching = true;
+        QCoreApplication::sendEvent(to, &copy);
+        m_dispatching = false;
+        key->accept();
+        return copy.isAccepted();
+    }
+
     bool m_dispatching = false;
 };
 
@@ -194,18 +242,20 @@ void placeHelpWindow(QWidget* w, const QWidget* asking, const QRect& room) {
         w->resize(size);
     // Beside the asking window's frame, level with its top, on the side with more
     // room; without one, in the middle.
-    QRect client(QPoint(), size);
+    const QRect area = areaOf(room);
+    const QSize frame = size.grownBy(assumedFrameMargins(w));
+    QPoint at;
     if (asking) {
         const QRect beside = asking->window()->frameGeometry();
-        if (room.right() - beside.right() >= beside.left() - room.left())
-            client.moveLeft(beside.right() + 1 + kClientOffset.x());
+        if (area.right() - beside.right() >= beside.left() - area.left())
+            at.setX(beside.right() + 1);
         else
-            client.moveRight(beside.left() - 1 - kClientOffset.x());
-        client.moveTop(beside.top() + kClientOffset.y());
+            at.setX(beside.left() - frame.width());
+        at.setY(beside.top());
     } else {
-        client.moveCenter(room.center());
+        at = area.center() + QPoint(1, 1) - QPoint(frame.width() / 2, frame.height() / 2);
     }
-    placeClientInRoom(w, client.topLeft(), room);
+    placeFrameInArea(w, at, area);
 }
 
 void showHelp(int context) {
@@ -240,6 +290,7 @@ void showHelpSearch(const QString& key) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setObjectName("HelpSearch");
         w->setWindowTitle(QStringLiteral("Help Topics"));
+        keepOnScreen(w);
         auto* v = new QVBoxLayout(w);
         auto* label = new QLabel(QStringLiteral("&Type the word you want to find:"), w);
         auto* edit = new QLineEdit(w);
@@ -294,12 +345,9 @@ void setHelpContext(QWidget* w, int context) {
 }
 
 int helpContextOf(const QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        bool ok = false;
-        const int c = w->property("helpContext").toInt(&ok);
-        if (ok && c > 0)
+    for (; w; w = w->parentWidget())
+        if (const int c = contextProperty(w))
             return c;
-    }
     return 0;
 }
 

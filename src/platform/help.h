@@ -46,8 +46,10 @@ bool isHelpKey(const QKeyEvent* k);
 int shownHelpContext();
 // F1 in a top-level window: the window's own key handling gets it first; when
 // nothing there takes it, the help of the focused widget's context is shown (a
-// highlighted menu item's own context in a menu). The key works so in every window
-// of the program once any window has installed it.
+// highlighted menu item's own context in a menu). A window without a context of
+// its own (a message box) hands the key on to the window it belongs to, whose key
+// handling answers before the context up the chain. The key works so in every
+// window of the program once any window has installed it.
 void installHelpKey(QWidget* window);
 
 }  // namespace korv

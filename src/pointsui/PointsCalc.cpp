@@ -97,6 +97,7 @@ TCalcPoints::TCalcPoints(QWidget* parent)
     setObjectName("CalcPoints");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Coordinates Calculator");
+    keepOnScreen(this);
     m_scale = panelScale(font());
     const int height = qRound(kDesignArea.height() * m_scale);
     setFixedSize(kColumnWidth + qRound(kDesignArea.width() * m_scale), height);
@@ -402,9 +403,8 @@ void TCalcPoints::showEvent(QShowEvent* event) {
     if (!m_placed) {
         // First shown in the middle of the screen.
         m_placed = true;
-        if (QScreen* s = screen())
-            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
         fitToScreen(this);
+        centreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

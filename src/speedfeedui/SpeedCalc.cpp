@@ -136,6 +136,8 @@ TSpeedMain::TSpeedMain(std::unique_ptr<Database> database, QWidget* parent)
     ComboBox3->setCurrentIndex(0);
     resize(sizeHint().expandedTo(QSize(639, 351)));
     fitToScreen(this);
+    // Choices show more fields: the window grows and stays on the screen.
+    keepOnScreen(this);
 }
 
 TSpeedMain::~TSpeedMain() = default;

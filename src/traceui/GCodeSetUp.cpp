@@ -23,7 +23,7 @@ QPointer<TGCodeSet> GCodeSet;
 
 TGCodeSet::TGCodeSet(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     setObjectName(QStringLiteral("GCodeSet"));
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("G Functions Set Up"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -120,8 +120,7 @@ void TGCodeSet::FormCreate() {
 
 void TGCodeSet::showEvent(QShowEvent* e) {
     resize(405, 433);
-    if (QScreen* s = screen())  // centred on the screen
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    korv::centreOnScreen(this);
     QDialog::showEvent(e);
 }
 

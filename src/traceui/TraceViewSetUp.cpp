@@ -24,15 +24,14 @@ QPointer<TViewSetUp> ViewSetUp;
 
 TViewSetUp::TViewSetUp(TTrace1* trace) : QDialog(trace), m_trace(trace) {
     setObjectName(QStringLiteral("ViewSetUp"));
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("View Set UP"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     korv::setHelpContext(this, HelpContext);
     korv::installHelpKey(this);
     setFixedSize(296, 370);
-    if (QScreen* s = screen())  // centred on the screen
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    korv::centreOnScreen(this);
 
     auto* grid = new QGridLayout(this);
     QFont labelFont = font();

@@ -89,7 +89,7 @@ QRgb segmentColor(const korv::TraceSegment& s) {
 
 TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
     setObjectName(QStringLiteral("Trace1"));
-    korv::fitToScreenWhenShown(this);
+    korv::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Trace"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
@@ -113,12 +113,11 @@ TTrace1::TTrace1(QWidget* parent) : QDialog(parent), Run(Engine, this) {
                 y + size.height() <= desk.top())
                 pos = desk.center() - QPoint(size.width() / 2, size.height() / 2);
         }
-        move(pos);
         resize(size);
+        korv::moveFrameTo(this, pos);
     } else {
         resize(716, 519);
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - QPoint(716 / 2, 519 / 2));
+        korv::centreOnScreen(this);
     }
     // 2. Errors while the window exists end the trace here.
     korv::pushErrorHandler(this, [this](const QString& message) { AppException(message); });

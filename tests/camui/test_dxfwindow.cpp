@@ -5,6 +5,7 @@
 
 #include "core/gcodetext.h"
 #include "platform/colorgrid.h"
+#include "platform/screenfit.h"
 #include "support/fakedialogs.h"
 #include "support/fakeeditor.h"
 #include "support/fakehost.h"
@@ -108,6 +109,34 @@ TEST_F(DxfWindowTest, OneWindowWithTheSettingsReadAtCreationAndItsPlaceStoredAtC
     TDXFForm* g = open(0);
     EXPECT_NE(g, nullptr);
     EXPECT_EQ(g->size(), QSize(760, 560));
+}
+
+// The window keeps the place and size the user gave it when a drawing is loaded
+// into it, whether it first showed at the stored rectangle or at its design size.
+TEST_F(DxfWindowTest, LoadingADrawingKeepsTheWindowWhereItIs) {
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored place" : "design size");
+        host.Settings.DXFWindowPos = stored;
+        host.Settings.DXFLeft = 30;
+        host.Settings.DXFTop = 40;
+        host.Settings.DXFWidth = 700;
+        host.Settings.DXFHeight = 500;
+        TDXFForm* f = open(0);
+        if (stored)
+            EXPECT_EQ(f->pos(), QPoint(30, 40));
+        // Moved and resized by the user.
+        f->resize(740, 500);
+        moveFrameTo(f, QPoint(20, 70));
+        for (const char* file : {"ezdxf_r12.dxf", "ezdxf_ac1027.dxf"}) {
+            dlg.openAnswers.enqueue({fixture(file)});
+            QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f->drawing().Entities.empty(), false) << file;
+            EXPECT_EQ(f->pos(), QPoint(20, 70)) << file;
+            EXPECT_EQ(f->size(), QSize(740, 500)) << file;
+        }
+        delete f;
+    }
 }
 
 TEST_F(DxfWindowTest, ReadingFilesAndKeepingTheDrawingWhenAFileIsBroken) {

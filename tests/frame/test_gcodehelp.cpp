@@ -80,17 +80,17 @@ TEST_F(GCodeHelpTest, CreatedHiddenWithTheListAndPlaced) {
     EXPECT_EQ(help->y(), frame.SpeedBar()->y() + frame.SpeedBar()->height());
 
     // A main window that does not stand at the screen's corner takes it along.
-    frame.setGeometry(100, 50, 900, 700);
+    frame.setGeometry(50, 50, 700, 700);
     TGcodeHelpForm placed;
-    EXPECT_EQ(placed.x(), 100 + 900 - 241 - 15);
+    EXPECT_EQ(placed.x(), 50 + 700 - 241 - 15);
     EXPECT_EQ(placed.y(), 50 + frame.SpeedBar()->y() + frame.SpeedBar()->height());
 
     // The main window grows after the help window was made (the window manager
     // maximises it): the first offer still stands at its right, and a place the
     // user gave the window afterwards is kept.
-    frame.setGeometry(0, 0, 1000, 700);
+    frame.setGeometry(0, 0, 780, 700);
     offer();
-    EXPECT_EQ(help->x(), 1000 - 241 - 15);
+    EXPECT_EQ(help->x(), 780 - 241 - 15);
     help->hide();
     help->move(20, 30);
     offer();

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/registry.h"
+#include "frame/CodeHlp.h"
 #include "frame/Edit.h"
 #include "frame/Main.h"
 #include "platform/errorhandler.h"
@@ -293,6 +294,42 @@ TEST_F(MainWindowTest, AToolRunKeepsTheActiveEditorAndItsFocus) {
     for (TEditForm* e : frame->editors())
         e->Editor->document()->setModified(false);
     closeFrame();
+}
+
+// One close of the main window ends the program while the G Code Help shows: that
+// window only hides on a close, which is no refusal. An editor whose save question
+// is cancelled still keeps the program open.
+TEST_F(MainWindowTest, OneCloseEndsTheProgramWhileTheGCodeHelpShows) {
+    struct Case {
+        const char* name;
+        bool unsaved;
+        QMessageBox::StandardButton answer;
+        bool closes;
+    };
+    const Case cases[] = {{"saved editor", false, QMessageBox::NoButton, true},
+                          {"unsaved, not saved", true, QMessageBox::No, true},
+                          {"unsaved, cancelled", true, QMessageBox::Cancel, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        frame->New1Click();
+        TEditForm* ed = frame->ActiveEditor();
+        ASSERT_TRUE(ed && GcodeHelpForm);
+        ed->setProgramText("G0 X1\r\n");
+        ed->setModified(c.unsaved);
+        GcodeHelpForm->setEnabled(true);
+        GcodeHelpForm->show();
+        dialogs.messages.clear();
+        if (c.unsaved)
+            dialogs.messageAnswers.enqueue(c.answer);
+        EXPECT_EQ(frame->close(), c.closes);
+        EXPECT_EQ(dialogs.messages.size(), c.unsaved ? 1 : 0);
+        EXPECT_EQ(frame->isVisible(), !c.closes);
+        EXPECT_EQ(frame->editors().size(), c.closes ? 0 : 1);
+        for (TEditForm* e : frame->editors())
+            e->setModified(false);
+        closeFrame();
+    }
 }
 
 TEST_F(MainWindowTest, TileCascadeAndWindowList) {

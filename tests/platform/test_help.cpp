@@ -4,6 +4,7 @@
 #include "support/screenroom.h"
 #include "support/testenv.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QWidget>
@@ -190,6 +192,55 @@ TEST(Help, TheViewerBelongsToTheWindowItWasAskedFrom) {
     korv::setHelpFile(QString());
 }
 
+// F1 in a window without a topic of its own (a message box) answers as the window
+// it belongs to: that window's own key handling first, else its context; a window
+// with a topic of its own keeps it. A message box of a window that stays on top
+// gets a viewer that stays on top too, else the viewer would open behind.
+TEST(Help, AWindowWithoutATopicAnswersWithTheTopicOfItsOwner) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[63] Main\nThe main window.\n[12] Lines\nTwo lines.\n"
+                                                   "[77] Tool\nA tool.\n[86] Options\nThe options.\n"));
+    QWidget main;
+    korv::setHelpContext(&main, 63);
+    korv::installHelpKey(&main);
+    main.show();
+    OwnHelpWindow own(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+    own.context = 12;
+    own.show();
+    QWidget tool(&main, Qt::Tool);
+    korv::setHelpContext(&tool, 77);
+    tool.show();
+
+    struct Case {
+        const char* name;
+        QWidget* owner;
+        int ownContext;  // the box's own context; 0: none
+        int shown;
+        bool onTop;
+    };
+    const Case cases[] = {{"own key handling, on top", &own, 0, 12, true},
+                          {"own key handling, a context of its own", &own, 86, 86, true},
+                          {"a context only", &tool, 0, 77, false},
+                          {"the main window", &main, 0, 63, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMessageBox box(QMessageBox::Information, "Lines", "No Intersection Found", QMessageBox::Ok, c.owner);
+        if (c.ownContext)
+            korv::setHelpContext(&box, c.ownContext);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        EXPECT_EQ(pressF1InKeepingTheViewer(box.button(QMessageBox::Ok)), c.shown);
+        QTextBrowser* viewer = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QTextBrowser*>(t); b && b->isVisible())
+                viewer = b;
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->parentWidget(), &box);
+        EXPECT_EQ(viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+    }
+    korv::setHelpFile(QString());
+}
+
 
 namespace {
 // The help windows on the screen: the viewer and the keyword search.
@@ -306,10 +357,9 @@ TEST(Help, TheHelpWindowsFitBothScreensWhereverTheAskingWindowStands) {
                 EXPECT_EQ(w->size(), want);
                 if (want.width() > room.width() || want.height() > room.height())
                     continue;  // a window that cannot shrink to the room
-                // The frame the room allows for, and the frame the window has.
-                const QRect allowed(w->pos(), w->size() + korv::kWindowFrameAllowance);
-                EXPECT_TRUE(screen.contains(allowed)) << allowed.x() << "," << allowed.y();
-                EXPECT_TRUE(screen.contains(w->frameGeometry()));
+                // The frame the window has, wholly on the screen.
+                const QRect frame = w->frameGeometry();
+                EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
             }
         }
     }

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -173,6 +174,18 @@ TEST_F(CalcPointsTest, HelpContextFollowsTheConstruction) {
     w->Buttons[3]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w->Buttons[3], Qt::Key_F1);
     EXPECT_EQ(host.helpContexts, (QList<int>{66, 23, 12, 12}));
+
+    // F1 in a message box of the calculator (two parallel lines) opens the
+    // calculator's topic too: the box has none of its own.
+    host.helpContexts.clear();
+    QMessageBox box(QMessageBox::Information, "Lines", "No Intersection Found", QMessageBox::Ok, w);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_F1);
+    EXPECT_EQ(host.helpContexts, (QList<int>{12}));
+    box.close();
     EXPECT_EQ(korv::shownHelpContext(), 0);
     korv::setHelpContext(&host.MainWindow, 0);
     host.MainWindow.hide();

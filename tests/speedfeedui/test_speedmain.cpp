@@ -448,3 +448,27 @@ TEST_F(SpeedMainTest, FitsBothScreensWithEveryHintWhole) {
     }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << qPrintable(dialogs.lastMessage());
 }
+
+// Put flush into the screen's bottom-right corner, the window grows as the choices
+// show more fields and moves back just as far as keeps its whole frame on the screen.
+TEST_F(SpeedMainTest, GrowingWithTheChoicesKeepsTheWholeFrameOnTheScreen) {
+    const QRect area = korv::windowArea(w.get());
+    const QSize before = w->frameGeometry().size();
+    w->move(area.bottomRight() + QPoint(1, 1) - QPoint(before.width(), before.height()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->frameGeometry().bottomRight(), area.bottomRight());
+    material("Carbon Steels", 0, 0);
+    operation(EndMilling, 1);
+    w->RadioButton1->click();
+    QCoreApplication::processEvents();
+    const QRect frame = w->frameGeometry();
+    ASSERT_TRUE(frame.width() > before.width() || frame.height() > before.height()) << "the window did not grow";
+    // Moved no further than needed: flush with the corner it was put in (a window
+    // wider than the test screen keeps its left border on it).
+    EXPECT_EQ(frame.bottom(), area.bottom()) << frame.y() << " " << frame.height();
+    EXPECT_GE(frame.top(), area.top());
+    if (frame.width() <= area.width())
+        EXPECT_EQ(frame.right(), area.right()) << frame.x() << " " << frame.width();
+    else
+        EXPECT_EQ(frame.left(), area.left());
+}

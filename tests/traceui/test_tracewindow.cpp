@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/errorhandler.h"
 #include "platform/panelbar.h"
+#include "platform/screenfit.h"
 #include "platform/toolhost.h"
 #include "support/fakedialogs.h"
 #include "support/fakeeditor.h"
@@ -559,4 +560,27 @@ TEST_F(TraceWindowTest, AnAbsurdStoredPlacementIsKeptWithinTheDesktop) {
     EXPECT_LE(trace->height(), std::max(desk.height(), 300));
     EXPECT_TRUE(desk.intersects(trace->QWidget::geometry()));
     EXPECT_FALSE(trace->image().isNull());
+}
+
+// A Trace the user put flush into the screen's bottom-right corner comes back
+// there, its whole frame on the screen: the stored place is its frame's corner.
+TEST_F(TraceWindowTest, AStoredPlaceInTheScreensCornerIsKept) {
+    const QRect area = korv::windowArea(nullptr);
+    settings.TraceWindowPos = true;
+    settings.TraceWidth = 500;
+    settings.TraceHeight = 400;
+    // Where the user left it last time: the frame flush with the corner.
+    {
+        open({"G0 X1"});
+        trace->resize(500, 400);
+        const QSize frame = trace->frameGeometry().size();
+        korv::moveFrameTo(trace, area.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height()));
+        ASSERT_EQ(trace->frameGeometry().bottomRight(), area.bottomRight());
+        settings.TraceLeft = trace->x();
+        settings.TraceTop = trace->y();
+        delete trace.data();
+    }
+    open({"G0 X1"});
+    EXPECT_EQ(trace->pos(), QPoint(settings.TraceLeft, settings.TraceTop));
+    EXPECT_EQ(trace->frameGeometry().bottomRight(), area.bottomRight());
 }

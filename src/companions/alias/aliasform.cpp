@@ -4,6 +4,7 @@
 #include "db/aliases.h"
 #include "platform/errorhandler.h"
 #include "platform/icons.h"
+#include "platform/screenfit.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowIcon(bundledIcon(QStringLiteral("speedfeed")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    korv::keepOnScreen(this);
 
     Label1 = new QLabel(QStringLiteral("This program will create DataBase Aliases"), this);
     Label4 = new QLabel(QStringLiteral("For Quillmark"), this);
