@@ -257,9 +257,8 @@ void TComm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_shown) {
         m_shown = true;
-        // Fitted to the screen (a scaled small one shows less of the buffer and
-        // scrolls the settings), then centred on it.
-        fitToScreen(this);
+        // Fitted to the screen when shown (a scaled small one shows less of the
+        // buffer and scrolls the settings), then centred on it.
         centreOnScreen(this);
         FormShow();
     }

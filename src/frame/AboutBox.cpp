@@ -7,7 +7,6 @@
 #include "platform/screenfit.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>

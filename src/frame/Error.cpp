@@ -6,7 +6,6 @@
 #include "frame/Main.h"
 #include "platform/screenfit.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>

@@ -401,9 +401,8 @@ void TCalcPoints::keyPressEvent(QKeyEvent* event) {
 
 void TCalcPoints::showEvent(QShowEvent* event) {
     if (!m_placed) {
-        // First shown in the middle of the screen.
+        // First shown in the middle of the screen (fitted to it already).
         m_placed = true;
-        fitToScreen(this);
         centreOnScreen(this);
     }
     QWidget::showEvent(event);
