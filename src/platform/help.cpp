@@ -236,14 +236,11 @@ bool helpTopic(int context, QString* title, QString* text) {
 }
 
 void placeHelpWindow(QWidget* w, const QWidget* asking, const QRect& room) {
-    const QSize size =
-        w->size().boundedTo(room.size()).expandedTo(smallestClientSize(w)).boundedTo(w->maximumSize());
-    if (size != w->size())
-        w->resize(size);
+    fitSizeToRoom(w, room);
     // Beside the asking window's frame, level with its top, on the side with more
     // room; without one, in the middle.
     const QRect area = areaOf(room);
-    const QSize frame = size.grownBy(assumedFrameMargins(w));
+    const QSize frame = w->size().grownBy(assumedFrameMargins(w));
     QPoint at;
     if (asking) {
         const QRect beside = asking->window()->frameGeometry();

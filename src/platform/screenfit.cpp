@@ -105,12 +105,43 @@ void centreOnScreen(QWidget* w) {
     placeFrameInArea(w, area.center() + QPoint(1, 1) - QPoint(frame.width() / 2, frame.height() / 2), area);
 }
 
-void fitToRoom(QWidget* w, const QRect& room) {
-    const QSize min = smallestClientSize(w);
-    QSize size = w->size().boundedTo(room.size()).expandedTo(min).boundedTo(w->maximumSize());
+void fitSizeToRoom(QWidget* w, const QRect& room) {
+    const QSize size = w->size().boundedTo(room.size()).expandedTo(smallestClientSize(w)).boundedTo(w->maximumSize());
     if (size != w->size())
         w->resize(size);
+}
+
+void fitToRoom(QWidget* w, const QRect& room) {
+    fitSizeToRoom(w, room);
     keepFrameInArea(w, areaOf(room));
+}
+
+void FrameKeeping::shown(QPoint pos, bool placedByProgram, bool framed) {
+    m_framing = !framed;
+    m_placedAt = placedByProgram ? std::optional<QPoint>(pos) : std::nullopt;
+}
+
+void FrameKeeping::movedByProgram(QPoint pos) {
+    if (m_framing)
+        m_placedAt = pos;
+}
+
+std::optional<QPoint> FrameKeeping::place(QPoint pos, QSize client, const std::optional<QMargins>& margins,
+                                          const QMargins& assumed, const QRect& area) {
+    QPoint wanted = pos;
+    if (m_framing) {
+        if (margins)
+            m_framing = false;
+        if (!m_placedAt)
+            return std::nullopt;  // the window manager's place, not known for sure yet
+        wanted = *m_placedAt;
+    }
+    const QPoint at = frameInside(wanted, client, margins.value_or(assumed), area);
+    if (at == pos)
+        return std::nullopt;
+    if (!margins)
+        movedByProgram(at);
+    return at;
 }
 
 namespace {
@@ -128,29 +159,35 @@ public:
         switch (e->type()) {
         case QEvent::Show:
             if (!e->spontaneous()) {
-                m_frameUnchecked = true;
+                m_rule.shown(m_window->pos(), m_window->testAttribute(Qt::WA_Moved),
+                             frameMargins(m_window).has_value());
                 fit();
                 QMetaObject::invokeMethod(
                     this, [this] { if (m_window->isVisible()) fit(); }, Qt::QueuedConnection);
             }
             break;
         case QEvent::Hide:
-            m_frameUnchecked = false;
+            m_rule.hidden();
             break;
         case QEvent::Move:
         case QEvent::Resize:
             if (!m_window->isVisible())
                 break;
-            if (m_frameUnchecked && frameMargins(m_window)) {
+            if (m_rule.framing()) {
                 // The frame of a window just shown becomes known with the window
-                // manager's answer: its whole frame goes onto the screen.
-                keep();
+                // manager's answer: its whole frame goes onto the screen. Until
+                // then a move is the program's own placing (the window's show
+                // handling), or a report of a place that is not the window's yet.
+                if (frameMargins(m_window))
+                    place();
+                else if (e->type() == QEvent::Move && !e->spontaneous())
+                    m_rule.movedByProgram(m_window->pos());
             } else if (e->type() == QEvent::Resize && !e->spontaneous()) {
                 // The window resized itself (the user's resizing comes from the
                 // window system): it stays wholly on the screen.
                 const auto* r = static_cast<QResizeEvent*>(e);
                 if (r->size().width() > r->oldSize().width() || r->size().height() > r->oldSize().height())
-                    keep();
+                    place();
             }
             break;
         default:
@@ -162,21 +199,21 @@ public:
 private:
     void fit() {
         m_busy = true;
-        fitToScreen(m_window);
+        fitSizeToRoom(m_window, windowRoom(m_window));
         m_busy = false;
-        if (frameMargins(m_window))
-            m_frameUnchecked = false;
+        place();
     }
-    void keep() {
+    void place() {
         m_busy = true;
-        m_frameUnchecked = false;
-        keepFrameInArea(m_window, windowArea(m_window));
+        if (const auto at = m_rule.place(m_window->pos(), m_window->size(), frameMargins(m_window),
+                                         assumedFrameMargins(m_window), windowArea(m_window)))
+            moveFrameTo(m_window, *at);
         m_busy = false;
     }
 
     QWidget* m_window;
+    FrameKeeping m_rule;
     bool m_busy = false;
-    bool m_frameUnchecked = false;
 };
 }  // namespace
 

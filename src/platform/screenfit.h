@@ -68,6 +68,8 @@ void centreOnScreen(QWidget* w);
 // its frame inside the area the room was made from. Call after the window has its
 // design size, before or right after it is first shown.
 void fitToRoom(QWidget* w, const QRect& room);
+// Shrinks a window to the room (never below its minimum size), leaving its place.
+void fitSizeToRoom(QWidget* w, const QRect& room);
 inline void fitToScreen(QWidget* w) { fitToRoom(w, windowRoom(w)); }
 // The rule for the whole life of a window (call it once, when the window is
 // created): at every show it is fitted to its screen; once the window manager has
@@ -75,6 +77,35 @@ inline void fitToScreen(QWidget* w) { fitToRoom(w, windowRoom(w)); }
 // shown, a larger layout) it moves back onto the screen as little as needed.
 // What the user does to the window (moving or resizing it) is left alone.
 void keepOnScreen(QWidget* w);
+
+// What keepOnScreen decides for one window, apart from the widget, so that the
+// window system's reports can be tried in any order. Positions are frame corners.
+//
+// While the window manager frames a window just shown, the window system reports
+// places that are not the window's yet (the client area at the screen's corner
+// before the frame has been put where it belongs): a window the program placed is
+// checked at the place it was shown at, never at a reported one, and a window
+// whose place the window manager chose is left where that puts it.
+class FrameKeeping {
+public:
+    // The window shows at pos, placed there by the program (else the window
+    // manager places it); framed when its frame is known already.
+    void shown(QPoint pos, bool placedByProgram, bool framed);
+    void hidden() { m_framing = false; }
+    // The program moved the window's frame to pos.
+    void movedByProgram(QPoint pos);
+    // Where the frame must go now (nothing: it stays), the window system having it
+    // at pos with the client size; margins are its frame once known (assumed
+    // stands for it before). Once the frame is known, the window is framed.
+    std::optional<QPoint> place(QPoint pos, QSize client, const std::optional<QMargins>& margins,
+                                const QMargins& assumed, const QRect& area);
+    // The window was shown and its frame is not known yet.
+    bool framing() const { return m_framing; }
+
+private:
+    bool m_framing = false;
+    std::optional<QPoint> m_placedAt;  // while framing: where the program put it
+};
 
 // The smallest client size the window can take: its minimum size, or its layout's
 // minimum where that is larger.

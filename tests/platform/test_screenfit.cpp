@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 TEST(ScreenFit, AWindowPushedIntoTheRoomKeepsItsFrameOnTheScreen) {
     const QRect screen(0, 0, 1024, 768);
     const QRect room = korv::roomIn(screen);
@@ -62,8 +65,78 @@ TEST(ScreenFit, TheFrameGoesInsideTheAreaAsNearAsItCanToWhereItIsWanted) {
         const QPoint at = korv::frameInside(c.wanted, c.client, c.margins, c.area);
         EXPECT_EQ(at, c.expected) << c.what << ": " << at.x() << "," << at.y();
         if (c.client.grownBy(c.margins).width() <= c.area.width() &&
-            c.client.grownBy(c.margins).height() <= c.area.height())
+            c.client.grownBy(c.margins).height() <= c.area.height()) {
             EXPECT_TRUE(c.area.contains(QRect(at, c.client.grownBy(c.margins)))) << c.what;
+        }
+    }
+}
+
+// While the window manager frames a window just shown, the window system can report
+// a place that is not the window's yet (under openbox at 2x: the client area at the
+// screen's corner, its frame known). The check once the frame is known keeps the
+// place the program showed the window at; the window manager's own choice is left
+// to it. Each scenario is the order in which the keeper hears of the window.
+TEST(ScreenFit, TheFrameCheckOfAWindowBeingFramedKeepsThePlaceItWasShownAt) {
+    const QRect screen2x(0, 0, 960, 540);
+    const QMargins openbox2x(1, 10, 1, 3);
+    const QSize help(241, 502);  // the G Code Help at 2x
+    struct Step {
+        enum Kind { Shown, ShownByTheWindowManager, ShownFramed, ProgramMoves, Check } kind;
+        QPoint pos;  // where the window is (shown, moved, or as the window system has it)
+        std::optional<QMargins> margins = std::nullopt;  // a check: the frame, once known
+        std::optional<QPoint> expected = std::nullopt;   // a check: where the frame must go
+    };
+    struct Scenario {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const QPoint beside(704, 28);      // where the G Code Help places itself as it shows
+    const QPoint besideFits(704, 25);  // with its real frame, wholly on the screen
+    const Scenario scenarios[] = {
+        {"a wrong report while framing: the place shown at counts",
+         {{Step::Shown, {384, 0}},
+          {Step::ProgramMoves, beside},
+          {Step::Check, {-1, -10}, openbox2x, besideFits},
+          // framed: the window manager's later reports are the window's place
+          {Step::Check, besideFits, openbox2x}}},
+        {"a true report: moved up as little as keeps it on the screen",
+         {{Step::Shown, beside}, {Step::Check, beside, openbox2x, besideFits}}},
+        {"before the frame is known: the assumed frame, then the wrong report",
+         {{Step::Shown, {900, 400}},
+          {Step::Check, {900, 400}, std::nullopt, QPoint(960 - 249, 540 - 540)},
+          {Step::Check, {-1, -10}, openbox2x, QPoint(960 - 249, 0)}}},
+        {"placed by the window manager: its report is left to it",
+         {{Step::ShownByTheWindowManager, {0, 0}},
+          {Step::Check, {0, 0}},
+          {Step::Check, {-1, -10}, openbox2x}}},
+        {"shown again with its frame known, partly off the screen: back onto it",
+         {{Step::ShownFramed, {-1, -10}}, {Step::Check, {-1, -10}, openbox2x, QPoint(0, 0)}}},
+    };
+    for (const Scenario& s : scenarios) {
+        korv::FrameKeeping rule;
+        for (const Step& step : s.steps) {
+            switch (step.kind) {
+            case Step::Shown:
+            case Step::ShownByTheWindowManager:
+            case Step::ShownFramed:
+                rule.shown(step.pos, step.kind != Step::ShownByTheWindowManager, step.kind == Step::ShownFramed);
+                break;
+            case Step::ProgramMoves:
+                rule.movedByProgram(step.pos);
+                break;
+            case Step::Check: {
+                const auto at = rule.place(step.pos, help, step.margins, korv::kFrameAllowance, screen2x);
+                EXPECT_EQ(at, step.expected) << s.what << ", at " << step.pos.x() << "," << step.pos.y() << ": "
+                                             << (at ? at->x() : -9999) << "," << (at ? at->y() : -9999);
+                if (at)
+                    EXPECT_TRUE(screen2x.contains(
+                        QRect(*at, help.grownBy(step.margins.value_or(korv::kFrameAllowance)))))
+                        << s.what;
+                break;
+            }
+            }
+        }
+        EXPECT_FALSE(rule.framing()) << s.what;
     }
 }
 
