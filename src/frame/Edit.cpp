@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QString TEditForm::kUntitled = QStringLiteral("Untitled");
 
@@ -230,7 +233,7 @@ void TEditForm::buildMenus() {
     item(file, QStringLiteral("E&xit"), "Exit1", &TEditForm::Exit1Click, {}, 108);
 
     QMenu* edit = add(1, QStringLiteral("&Edit"), "Edit1", 71);
-    connect(edit, &QMenu::aboutToShow, this, &TEditForm::Edit1Click);
+    onOpening(edit, &TEditForm::Edit1Click);
     item(edit, QStringLiteral("Show G Code Help"), "ShowGCodeHelp1", &TEditForm::ShowGCodeHelp1Click, {}, 65)
         ->setCheckable(true);
     edit->addSeparator();
@@ -310,7 +313,7 @@ void TEditForm::buildMenus() {
     item(m, QStringLiteral("OutSide"), "OutSide2", &TEditForm::OutSide2Click, {}, 44);
 
     QMenu* tools = add(1, QStringLiteral("Tools"), "Tools1", 82);
-    connect(tools, &QMenu::aboutToShow, this, &TEditForm::Tools1Click);
+    onOpening(tools, &TEditForm::Tools1Click);
     item(tools, QStringLiteral("Transfer To DXF Window"), "TransferToDXFWindow1", &TEditForm::TransferToDXFWindow1Click,
          QKeySequence(Qt::Key_F8), 52);
     item(tools, QStringLiteral("DXF File"), "DXFFile1", &TEditForm::DXFFile1Click, QKeySequence(Qt::Key_F9), 52);
@@ -336,7 +339,7 @@ void TEditForm::buildMenus() {
     // Speed keys: the handlers F21Click..F71Click (define) and F22Click..F72Click
     // (insert) belong to the speed-key code; an item calls its handler by name.
     QMenu* speed = add(1, QStringLiteral("SpeedCode"), "Macros1", 60);
-    connect(speed, &QMenu::aboutToShow, this, &TEditForm::Macros1Click);
+    onOpening(speed, &TEditForm::Macros1Click);
     QMenu* def = sub(speed, QStringLiteral("Define/Modify"), "DefineModify1", 83);
     QMenu* ins = sub(speed, QStringLiteral("Insert"), "Insert1", 84);
     for (int k = 2; k <= 7; ++k) {
@@ -364,6 +367,20 @@ void TEditForm::buildMenus() {
     item(help, QStringLiteral("Korvane on WEB"), "KorvaneonWEB1", &TEditForm::KorvaneonWEB1Click);
     help->addSeparator();
     item(help, QStringLiteral("About"), "About1", &TEditForm::About1Click, {}, 70);
+}
+
+void TEditForm::onOpening(QMenu* menu, void (TEditForm::*handler)()) {
+    connect(menu, &QMenu::aboutToShow, this, handler);
+    m_openingHandlers.append({menu, handler});
+}
+
+void TEditForm::prepareShortcut(const QKeyEvent* key) {
+    const QKeySequence pressed(key->keyCombination());
+    for (const auto& [menu, handler] : m_openingHandlers) {
+        const QList<QAction*> items = menu->findChildren<QAction*>();
+        if (std::any_of(items.begin(), items.end(), [&](const QAction* a) { return a->shortcut() == pressed; }))
+            (this->*handler)();
+    }
 }
 
 // ---------------------------------------------------------------------------

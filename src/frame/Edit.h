@@ -133,6 +133,11 @@ public:
     // What this window puts on the menu bar, in order, with the merge groups: the
     // menus' own actions and the commands that sit on the bar itself ("Geometry").
     QList<QPair<int, QAction*>> menuBarItems() const { return m_barItems; }
+    // A key about to be tried as a shortcut: each menu of this window that holds an
+    // item with that key runs its opening handler first (Edit1Click, Tools1Click,
+    // Macros1Click), as opening the menu would, so the item acts on the state of now
+    // (F8 on a selection made since the Tools menu was last opened).
+    void prepareShortcut(const QKeyEvent* key);
 
     // ---- Cycle panel (EditCycles.cpp) ----------------------------------------
     // The parameter panel of the macro cycles on the right of the window: picture,
@@ -358,6 +363,9 @@ private:
     void removeEmptyLines();
 
     QList<QPair<int, QMenu*>> m_menus;
+    // The menus whose items are set when they open, with their opening handlers.
+    QList<QPair<QMenu*, void (TEditForm::*)()>> m_openingHandlers;
+    void onOpening(QMenu* menu, void (TEditForm::*handler)());
     QList<QPair<int, QAction*>> m_barItems;
     QAction* m_topSeparator = nullptr;
     QAction* m_geometry = nullptr;  // the "Geometry" command on the menu bar

@@ -21,6 +21,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -143,6 +144,7 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
             ed->FormActivate();
     });
 
+    qApp->installEventFilter(this);
     buildMenus();
     buildSpeedBar();
     buildToolBar();
@@ -607,6 +609,16 @@ void TFrameForm::showEvent(QShowEvent* e) {
                 FormActivate();
         });
     }
+}
+
+bool TFrameForm::eventFilter(QObject* watched, QEvent* e) {
+    // Before a key is tried as a shortcut of this window, the menus that set their
+    // items when they open do so, as the menu would on opening.
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        if (TEditForm* ed = ActiveEditor())
+            ed->prepareShortcut(static_cast<QKeyEvent*>(e));
+    return QMainWindow::eventFilter(watched, e);
 }
 
 bool TFrameForm::event(QEvent* e) {

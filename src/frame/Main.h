@@ -130,6 +130,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
+    // Keys tried as shortcuts in this window: the active editor's menus get them
+    // first (TEditForm::prepareShortcut).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormCreate();

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTextBrowser>
@@ -89,12 +90,13 @@ QWidget* helpOwner(QWidget* asking) {
 
 // Shows a help window; one that is not on the screen yet is placed first, on the
 // screen of the window asked from (a window already shown stays where the user
-// has it).
+// has it). Shown or only brought to the front, it takes the keyboard.
 void showHelpWindow(QWidget* w, const QWidget* asking) {
     if (!w->isVisible())
         placeHelpWindow(w, asking, windowRoom(asking ? asking : w));
     w->show();
     w->raise();
+    w->activateWindow();
 }
 
 // Whether the window stays on top, or one it belongs to does (a message box of a
@@ -328,6 +330,7 @@ void showHelpSearch(const QString& key) {
         QObject::connect(edit, &QLineEdit::returnPressed, list, show);
         QObject::connect(list, &QListWidget::itemActivated, list, show);
         QObject::connect(cancel, &QPushButton::clicked, w, &QWidget::close);
+        new QShortcut(QKeySequence(Qt::Key_Escape), w, w, &QWidget::close);
         g_search = w;
         fill(QString());
     }

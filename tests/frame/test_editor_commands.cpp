@@ -7,6 +7,7 @@
 #include "pointsui/PointsCalc.h"
 #include "pointsui/tools.h"
 #include "frame/EditFind.h"
+#include "frame/EditorTools.h"
 #include "frame/EditLoad.h"
 #include "frame/Main.h"
 #include "support/fakedialogs.h"
@@ -347,6 +348,53 @@ TEST_F(EditorCmdTest, MenuAndButtonStatesFollowTheSelection) {
     ed->Wordwrap1Click();
     EXPECT_TRUE(ed->menuItem("Wordwrap1")->isChecked());
     EXPECT_NE(ed->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// The Edit and Tools menus set their items when they open; an item's key acts on
+// the selection of the moment it is pressed, whatever the menu found when it last
+// opened (F8 after Select All, Ctrl+D after selecting, nothing once the selection
+// is gone).
+TEST_F(EditorCmdTest, MenuKeysActOnTheSelectionWhateverTheMenusLastOpeningFound) {
+    int drawn = 0;
+    korv::registerToolOpener(korv::tools::DxfDrawing, [&](const korv::ToolRequest& r) {
+        EXPECT_EQ(r.mode, 1);
+        ++drawn;
+        return 0;
+    });
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ed->Editor->setFocus();
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        void (TEditForm::*opening)();
+        bool selectedAtOpening, selectedAtKey;
+    };
+    const Case cases[] = {
+        {"F8 after Select All", Qt::Key_F8, Qt::NoModifier, &TEditForm::Tools1Click, false, true},
+        {"F8 with the selection gone", Qt::Key_F8, Qt::NoModifier, &TEditForm::Tools1Click, true, false},
+        {"Ctrl+D after selecting", Qt::Key_D, Qt::ControlModifier, &TEditForm::Edit1Click, false, true},
+        {"Ctrl+D with the selection gone", Qt::Key_D, Qt::ControlModifier, &TEditForm::Edit1Click, true, false},
+    };
+    for (const Case& c : cases) {
+        set("G0 X1\r\nG1 Y2\r\n");
+        auto select = [&](bool selected) {
+            if (selected)
+                QTest::keyClick(ed->Editor, Qt::Key_A, Qt::ControlModifier);
+            else
+                ed->setCaretPos(ed->programText().size());
+        };
+        select(c.selectedAtOpening);
+        (ed->*c.opening)();
+        select(c.selectedAtKey);
+        const int drawnBefore = drawn;
+        QTest::keyClick(ed->Editor, c.key, c.mods);
+        const bool acted = c.key == Qt::Key_F8 ? drawn == drawnBefore + 1 : ed->programText().isEmpty();
+        EXPECT_EQ(acted, c.selectedAtKey) << c.what;
+        EXPECT_LE(drawn, drawnBefore + 1) << c.what;
+    }
+    korv::registerEditorTools();
 }
 
 TEST_F(EditorCmdTest, MenuBarMergesTheEditorMenusAndGeometryIsACommand) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QWidget>
@@ -162,6 +163,51 @@ TEST(Help, F1GoesToTheActiveWindowNotToTheMainWindowBehindIt) {
     EXPECT_EQ(pressF1In(ownField), 15);
     own.close();
     tool.close();
+    korv::setHelpFile(QString());
+}
+
+// A help window that a command brings to the front takes the keyboard: F1 asked
+// again while the viewer shows behind the program, and Search on Help again.
+// Help Topics closes on Escape as on its Cancel button.
+TEST(Help, AHelpWindowBroughtToTheFrontTakesTheKeysAndHelpTopicsClosesOnEscape) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[63] Main\nThe main window.\n"));
+    QWidget main;
+    korv::setHelpContext(&main, 63);
+    korv::installHelpKey(&main);
+    auto* field = new QLineEdit(&main);
+    main.show();
+    auto activeWindowIs = [](auto isIt) { return QTest::qWaitFor([&] { return isIt(QApplication::activeWindow()); }); };
+    // (The main window counts as active while a window of its own is.)
+    auto backToTheProgram = [&] {
+        main.activateWindow();
+        return activeWindowIs([&](QWidget* w) { return w == &main; });
+    };
+    for (int asked = 1; asked <= 2; ++asked) {
+        EXPECT_EQ(pressF1InKeepingTheViewer(field), 63) << asked;
+        ASSERT_TRUE(activeWindowIs([](QWidget* w) { return qobject_cast<QTextBrowser*>(w) != nullptr; })) << asked;
+        QTest::keyClicks(QApplication::focusWidget(), "q");
+        EXPECT_EQ(field->text(), "") << asked;
+        ASSERT_TRUE(backToTheProgram());
+    }
+
+    QPointer<QWidget> search;
+    for (int asked = 1; asked <= 2; ++asked) {
+        korv::showHelpSearch();
+        ASSERT_TRUE(activeWindowIs([](QWidget* w) { return w && w->objectName() == "HelpSearch"; })) << asked;
+        search = QApplication::activeWindow();
+        QTest::keyClicks(QApplication::focusWidget(), "main");
+        EXPECT_EQ(search->findChild<QLineEdit*>("Key")->text(), "main") << asked;
+        ASSERT_TRUE(backToTheProgram());
+    }
+    korv::showHelpSearch();
+    ASSERT_TRUE(activeWindowIs([&](QWidget* w) { return w == search; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(search);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<QTextBrowser*>(t))
+            t->close();
     korv::setHelpFile(QString());
 }
 
