@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -128,6 +129,12 @@ TEditForm::TEditForm(QWidget* parent) : QWidget(parent) {
     connect(Editor, &QPlainTextEdit::textChanged, this, &TEditForm::EditorChange);
     connect(Editor, &QPlainTextEdit::selectionChanged, this, &TEditForm::EditorSelectionChange);
     connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, &TEditForm::EditorSelectionChange);
+    // Where the keys went in this window, to give them back there (a field of the
+    // cycle panel while it is open).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            m_keys = now;
+    });
     buildMenus();
     FormCreate();
 }
@@ -1124,5 +1131,16 @@ void TEditForm::activate() {
     }
     window()->raise();
     window()->activateWindow();
-    Editor->setFocus();
+    takeKeys(Qt::OtherFocusReason);
+}
+
+void TEditForm::takeKeys(Qt::FocusReason reason) {
+    QWidget* to = m_keys;
+    if (!to || !to->isVisible() || !to->isEnabled()) {
+        // The program text, else (the cycle panel open) the panel's first field.
+        to = Editor;
+        if (!Editor->isEnabled() && CyclePanelOpen && CycleEdits[0])
+            to = CycleEdits[0];
+    }
+    to->setFocus(reason);
 }

@@ -184,6 +184,9 @@ public:
     void setMenuItemEnabled(const QString& name, bool enabled) override;
     bool menuItemEnabled(const QString& name) const override;
     void activate() override;
+    // Gives this window's widget the keyboard focus: the one that had it last here,
+    // else the program text, else (the cycle panel open) the panel's first field.
+    void takeKeys(Qt::FocusReason reason);
 
     // ---- Numeric-field validator state --------------------------------------
     korv::NumericFieldState FieldState;
@@ -370,6 +373,7 @@ private:
     QAction* m_topSeparator = nullptr;
     QAction* m_geometry = nullptr;  // the "Geometry" command on the menu bar
     QAction* m_botSeparator = nullptr;
+    QPointer<QWidget> m_keys;  // the widget that had the keyboard last in this window
     bool m_shown = false;
     bool m_loading = false;
     QString m_saveDir;  // start folder of the save dialog, taken at creation

@@ -630,9 +630,10 @@ bool TFrameForm::event(QEvent* e) {
 namespace {
 
 // Disabling the main window (a tool that runs modally) takes the focus from the
-// editor; when the window is back, the active editor gets it again. Otherwise the
-// first focusable widget would take it, and with it the first editor window would
-// become the active one: the next command would act on another program.
+// editor; when the window is back, the active editor gets it again where it had it
+// (a field of its cycle panel). Otherwise the first focusable widget would take it,
+// and with it the first editor window would become the active one: the next
+// command would act on another program.
 void restoreEditorFocus(TFrameForm* frame) {
     if (!frame->isEnabled() || !frame->isActiveWindow())
         return;
@@ -640,7 +641,7 @@ void restoreEditorFocus(TFrameForm* frame) {
     if (f && f->isVisible() && f->isEnabled())
         return;
     if (TEditForm* ed = frame->ActiveEditor())
-        ed->Editor->setFocus(Qt::ActiveWindowFocusReason);
+        ed->takeKeys(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace

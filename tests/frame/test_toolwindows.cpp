@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -124,6 +125,67 @@ TEST_F(ToolWindowsTest, TheStatusBarFollowsAnEditorThatAToolCreatesAndEmptiesWit
         }
     }
     EXPECT_EQ(panels(), (QStringList{"", "", "", ""}));
+}
+
+// A tool window that keeps the main window disabled while it is open (the Trace,
+// Engraving, the Communication window of DownLoad): when it closes, the program it
+// was opened from is the active one again with the keyboard where it was, also
+// while that program's cycle panel is open (its editor is disabled then, and the
+// first program of the main window would take the keys).
+TEST_F(ToolWindowsTest, TheProgramAToolWasOpenedFromIsActiveAgainWhenTheToolCloses) {
+    korv::registerEditorTools();
+    for (const char* name : {"a", "b", "c", "d"})
+        frame->createEditor()->setProgramText(QStringLiteral("(%1)\r\nG0 X1 Y1\r\n").arg(name));
+    TEditForm* d = frame->editors().last();
+    auto activeWindowIs = [](QWidget* w) { return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }); };
+    // Tools shown modally (the Trace) are closed here; the window manager then
+    // activates the main window again.
+    auto closeTheTool = [&](QWidget* tool) {
+        tool->activateWindow();
+        EXPECT_TRUE(activeWindowIs(tool));
+        EXPECT_FALSE(frame->isEnabled());
+        tool->close();
+    };
+    dialogs.onModal = [&](QDialog* tool) {
+        tool->show();
+        closeTheTool(tool);
+        return 0;
+    };
+    struct Case {
+        const char* what;
+        void (TEditForm::*open)();
+        bool panel;
+    };
+    const Case cases[] = {
+        {"Trace", &TEditForm::TraceClick, false},
+        {"Trace, cycle panel open", &TEditForm::TraceClick, true},
+        {"Engraving, cycle panel open", &TEditForm::Engraving1Click, true},
+        {"DownLoad, cycle panel open", &TEditForm::DownLoad1Click, true},
+    };
+    for (const Case& c : cases) {
+        d->activate();
+        ASSERT_TRUE(activeWindowIs(frame.get()));
+        if (c.panel && !d->CyclePanelOpen)
+            d->LineAtAngle1Click();
+        QPointer<QWidget> keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys && d->isAncestorOf(keys)) << c.what;
+        EXPECT_EQ(keys == d->Editor, !c.panel) << c.what;
+
+        (d->*c.open)();
+        if (!frame->isEnabled()) {  // a tool window left open
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != frame.get(); })) << c.what;
+            QWidget* tool = QApplication::activeWindow();
+            ASSERT_TRUE(tool) << c.what;
+            closeTheTool(tool);
+        }
+        EXPECT_TRUE(frame->isEnabled()) << c.what;
+        frame->activateWindow();
+        ASSERT_TRUE(activeWindowIs(frame.get())) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->ActiveEditor(), d) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), keys.data()) << c.what;
+    }
+    d->BitBtn2Click();  // the panel's Cancel
 }
 
 // Exit with the Help window and a tool window open: every window of the program
