@@ -2,9 +2,53 @@
 
 #include "platform/errorhandler.h"
 
+#include <QWidget>
+#include <QWindow>
+
 namespace korv {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+// A modal window (a message box, a prompt, a modal dialog) holds the whole program
+// until it is answered, so it must not open under one of the program's windows
+// that stay on top (the Error Report, the Coordinates Calculator, ...): the user
+// could neither see nor answer it. While any such window shows, the modal window
+// stays on top as well; the window manager puts it, the newer, above them. They
+// stay on top of the other windows throughout.
+class ModalAbove : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->isModal())
+                if (QWindow* native = w->windowHandle()) {
+                    Qt::WindowFlags flags = native->flags();
+                    flags.setFlag(Qt::WindowStaysOnTopHint,
+                                  w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || anotherStaysOnTop(w));
+                    if (native->flags() != flags)
+                        native->setFlags(flags);
+                }
+        }
+        return false;
+    }
+
+private:
+    static bool anotherStaysOnTop(const QWidget* modal) {
+        for (const QWidget* t : QApplication::topLevelWidgets())
+            if (t != modal && t->isVisible() && t->windowType() != Qt::Popup && t->windowType() != Qt::ToolTip &&
+                staysOnTop(t))
+                return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    installEventFilter(new ModalAbove(this));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
@@ -18,6 +62,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 void nameProgram(const QString& name) {
     QApplication::setApplicationName(name);
     QApplication::setApplicationDisplayName(QString());
+}
+
+bool staysOnTop(const QWidget* window) {
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return true;
+    const QWindow* native = window->windowHandle();
+    return native && native->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 }  // namespace korv

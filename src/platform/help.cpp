@@ -1,6 +1,7 @@
 #include "platform/help.h"
 
 #include "core/paths.h"
+#include "platform/application.h"
 #include "platform/screenfit.h"
 
 #include <QFile>
@@ -101,9 +102,9 @@ void showHelpWindow(QWidget* w, const QWidget* asking) {
 
 // Whether the window stays on top, or one it belongs to does (a message box of a
 // window that stays on top lies above it, and so must the viewer asked from it).
-bool staysOnTop(const QWidget* w) {
+bool staysOnTopWithItsOwners(const QWidget* w) {
     for (; w; w = w->parentWidget())
-        if (w->isWindow() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        if (w->isWindow() && staysOnTop(w))
             return true;
     return false;
 }
@@ -113,7 +114,7 @@ QTextBrowser* viewer(QWidget* owner) {
         delete g_viewer.data();
     if (!g_viewer) {
         g_viewer = new HelpViewer(owner);
-        g_viewer->setWindowFlags(staysOnTop(owner) ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
+        g_viewer->setWindowFlags(staysOnTopWithItsOwners(owner) ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
         g_viewer->setAttribute(Qt::WA_DeleteOnClose);
         g_viewer->setWindowTitle(QStringLiteral("Help"));
         g_viewer->resize(520, 420);

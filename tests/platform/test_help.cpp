@@ -240,8 +240,9 @@ TEST(Help, TheViewerBelongsToTheWindowItWasAskedFrom) {
 
 // F1 in a window without a topic of its own (a message box) answers as the window
 // it belongs to: that window's own key handling first, else its context; a window
-// with a topic of its own keeps it. A message box of a window that stays on top
-// gets a viewer that stays on top too, else the viewer would open behind.
+// with a topic of its own keeps it. A message box stays on top while a window of
+// the program does (it opens above it), and so does the viewer asked from it, else
+// the viewer would open behind.
 TEST(Help, AWindowWithoutATopicAnswersWithTheTopicOfItsOwner) {
     korv::test::TestEnv env;
     korv::setHelpFile(env.writeFile("KORVAID.HLP", "[63] Main\nThe main window.\n[12] Lines\nTwo lines.\n"
@@ -262,14 +263,16 @@ TEST(Help, AWindowWithoutATopicAnswersWithTheTopicOfItsOwner) {
         QWidget* owner;
         int ownContext;  // the box's own context; 0: none
         int shown;
-        bool onTop;
+        bool onTop;  // the window on top shows, and so the box and the viewer are on top
     };
     const Case cases[] = {{"own key handling, on top", &own, 0, 12, true},
                           {"own key handling, a context of its own", &own, 86, 86, true},
                           {"a context only", &tool, 0, 77, false},
-                          {"the main window", &main, 0, 63, false}};
+                          {"the main window", &main, 0, 63, false},
+                          {"the main window, a window on top showing", &main, 0, 63, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        own.setVisible(c.onTop);
         QMessageBox box(QMessageBox::Information, "Lines", "No Intersection Found", QMessageBox::Ok, c.owner);
         if (c.ownContext)
             korv::setHelpContext(&box, c.ownContext);
