@@ -114,7 +114,8 @@ QTextBrowser* viewer(QWidget* owner) {
         delete g_viewer.data();
     if (!g_viewer) {
         g_viewer = new HelpViewer(owner);
-        g_viewer->setWindowFlags(staysOnTopWithItsOwners(owner) ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
+        g_viewer->setWindowFlags(staysOnTopWithItsOwners(owner) ? Qt::Window | Qt::WindowStaysOnTopHint
+                                                                : Qt::Window);
         g_viewer->setAttribute(Qt::WA_DeleteOnClose);
         g_viewer->setWindowTitle(QStringLiteral("Help"));
         g_viewer->resize(520, 420);
