@@ -613,11 +613,15 @@ void TFrameForm::showEvent(QShowEvent* e) {
 
 bool TFrameForm::eventFilter(QObject* watched, QEvent* e) {
     // Before a key is tried as a shortcut of this window, the menus that set their
-    // items when they open do so, as the menu would on opening.
-    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this)
-        if (TEditForm* ed = ActiveEditor())
-            ed->prepareShortcut(static_cast<QKeyEvent*>(e));
+    // items when they open do so, as the menu would on opening. Once a key: the
+    // event goes to the focused widget first and then up its parents.
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        const QWidget* first = QApplication::focusWidget();
+        if (w->window() == this && (first ? w == first : w == this))
+            if (TEditForm* ed = ActiveEditor())
+                ed->prepareShortcut(static_cast<QKeyEvent*>(e));
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 
