@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/gcodetext.h"
 #include "platform/dialogs.h"
+#include "platform/enterkey.h"
 #include "platform/numericfield.h"
 #include "platform/radiogroup.h"
 #include "platform/screenfit.h"
@@ -126,6 +127,7 @@ TPocket::TPocket(QWidget* parent)
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), QStringLiteral("&Yes"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
+    korv::pressDefaultOnEnter(this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogNoButton), QStringLiteral("&No"), this);
     BitBtn2->setObjectName("BitBtn2");
     auto* buttons = new QHBoxLayout;

@@ -10,6 +10,8 @@
 #include "platform/numericfield.h"
 #include "platform/radiogroup.h"
 #include "platform/screenfit.h"
+#include "platform/textedit.h"
+#include "platform/enterkey.h"
 #include "platform/toolhost.h"
 
 #include <QCloseEvent>
@@ -57,7 +59,7 @@ TEngr::TEngr(QWidget* parent)
     FontsList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Label1->setBuddy(FontsList);
 
-    Text = new QPlainTextEdit(this);
+    Text = new korv::PlainTextEdit(this);
     Text->setObjectName("Text");
     Text->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text->setTabChangesFocus(true);
@@ -161,6 +163,7 @@ TEngr::TEngr(QWidget* parent)
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Do It"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
+    korv::pressDefaultOnEnter(this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
     auto* buttons = new QHBoxLayout;

@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-TProgramEdit::TProgramEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+TProgramEdit::TProgramEdit(QWidget* parent) : korv::PlainTextEdit(parent) {}
 
 void TProgramEdit::keyPressEvent(QKeyEvent* e) {
     // A program has no soft line breaks: Shift+Enter, easily pressed while typing

@@ -2,9 +2,9 @@
 // The text control of an editor window: a plain-text edit (only what is on screen
 // is laid out, so very long programs stay quick) that keeps character formats and
 // paragraph alignment in its document. Typed letters a-z become upper case.
-#include <QPlainTextEdit>
+#include "platform/textedit.h"
 
-class TProgramEdit : public QPlainTextEdit {
+class TProgramEdit : public korv::PlainTextEdit {
     Q_OBJECT
 public:
     explicit TProgramEdit(QWidget* parent = nullptr);

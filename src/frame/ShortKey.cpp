@@ -5,6 +5,7 @@
 #include "frame/Main.h"
 #include "platform/help.h"
 #include "platform/screenfit.h"
+#include "platform/textedit.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -25,7 +26,7 @@ TKeySetUp::TKeySetUp(QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    KeyTXT = new QPlainTextEdit(this);
+    KeyTXT = new korv::PlainTextEdit(this);
     KeyTXT->setObjectName("KeyTXT");
     KeyTXT->setLineWrapMode(QPlainTextEdit::NoWrap);
     KeyTXT->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "frame/Transformation.h"
 
 #include "core/gcodetext.h"
+#include "platform/enterkey.h"
 #include "platform/errorhandler.h"
 #include "platform/help.h"
 #include "platform/numericfield.h"
@@ -61,6 +62,7 @@ TTransf::TTransf(QWidget* parent)
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
+    korv::pressDefaultOnEnter(this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

@@ -24,6 +24,20 @@ struct BusyGuard {
     ~BusyGuard() { flag = false; }
 };
 
+// The calculator has closed: its result lands in the field that asked, and so do
+// the keys, in whichever window the field is. The window system would otherwise
+// activate a window of its own choosing (the main window behind a tool window, or
+// none while the main window is disabled), and the next key typed would go into the
+// program or be lost.
+void giveKeysBack(QLineEdit* field) {
+    QWidget* window = field->window();
+    if (!window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 void recordCurrentText(QLineEdit* field) {
     const QString t = field->text();
     rememberText(field, korv::isNumericFieldText(t) ? t : QString());
@@ -70,6 +84,7 @@ void validateNumericField(QLineEdit* field, NumericFieldState& state, const Fiel
                                                          : toolHost().runFieldCalculator(field->window());
         if (!f)
             return;
+        giveKeysBack(f);
         // Leaving the calculator without a result puts the field's text back.
         state.calcResult = result.value_or(previous);
         f->setText(state.calcResult);

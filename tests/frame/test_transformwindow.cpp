@@ -259,3 +259,34 @@ TEST_F(TransformWindowTest, EscapeCancels) {
     EXPECT_EQ(editor.programText(), "G1 X10 Y5\r\n");
     EXPECT_FALSE(editor.Modified);
 }
+
+// Enter in a field presses OK, the button drawn as the default: the transformation
+// runs and the window closes.
+TEST_F(TransformWindowTest, EnterInAFieldRunsIt) {
+    struct Case {
+        TransformMode mode;
+        const char* field;
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {xfMirrorX, "XValue", "5", "G1 X0.0 Y5\r\n"},
+        {xfMove, "YValue", "5", "G1 X10.0 Y10.0\r\n"},
+        {xfRenumber, "XValue", "5", "N0005G1 X10 Y5\r\n"},
+    };
+    for (const Case& c : cases) {
+        setText("G1 X10 Y5\n");
+        openTransform(c.mode);
+        ASSERT_TRUE(Transf);
+        QPointer<TTransf> t = Transf.data();
+        auto* field = t->findChild<QLineEdit*>(c.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        flush();
+        EXPECT_TRUE(t.isNull()) << c.field;
+        EXPECT_EQ(editor.programText(), c.result) << c.field;
+        EXPECT_TRUE(host.MainEnabled);
+    }
+}
