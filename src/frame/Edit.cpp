@@ -129,10 +129,14 @@ TEditForm::TEditForm(QWidget* parent) : QWidget(parent) {
     connect(Editor, &QPlainTextEdit::textChanged, this, &TEditForm::EditorChange);
     connect(Editor, &QPlainTextEdit::selectionChanged, this, &TEditForm::EditorSelectionChange);
     connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, &TEditForm::EditorSelectionChange);
+    Editor->installEventFilter(this);
     // Where the keys went in this window, to give them back there (a field of the
     // cycle panel while it is open).
+    // A widget that takes them while it is not visible does so because Qt moves the
+    // keys on as the window is hidden for a moment (the MDI area switching
+    // maximised windows): that is not where the user left them.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now))
+        if (now && isAncestorOf(now) && now->isVisible())
             m_keys = now;
     });
     buildMenus();
@@ -381,13 +385,34 @@ void TEditForm::onOpening(QMenu* menu, void (TEditForm::*handler)()) {
     m_openingHandlers.append({menu, handler});
 }
 
-void TEditForm::prepareShortcut(const QKeyEvent* key) {
+// Whether an item of the menu (or of its submenus) has the key as its shortcut.
+static bool hasItemWithKey(const QMenu* menu, const QKeyEvent* key) {
     const QKeySequence pressed(key->keyCombination());
-    for (const auto& [menu, handler] : m_openingHandlers) {
-        const QList<QAction*> items = menu->findChildren<QAction*>();
-        if (std::any_of(items.begin(), items.end(), [&](const QAction* a) { return a->shortcut() == pressed; }))
+    const QList<QAction*> items = menu->findChildren<QAction*>();
+    return std::any_of(items.begin(), items.end(), [&](const QAction* a) { return a->shortcut() == pressed; });
+}
+
+void TEditForm::prepareShortcut(const QKeyEvent* key) {
+    for (const auto& [menu, handler] : m_openingHandlers)
+        if (hasItemWithKey(menu, key))
             (this->*handler)();
+}
+
+bool TEditForm::isMenuKey(const QKeyEvent* key) const {
+    return std::any_of(m_menus.begin(), m_menus.end(), [&](const auto& m) { return hasItemWithKey(m.second, key); });
+}
+
+bool TEditForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Editor && (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        isMenuKey(static_cast<QKeyEvent*>(e))) {
+        // The text control claims some of these keys for editing actions of its own
+        // (Ctrl+D deletes the next character under X11): the key goes to the menu
+        // item instead. An item that is disabled does nothing, so its key reaches the
+        // text control as a key press: it does nothing there either.
+        e->ignore();
+        return true;
     }
+    return QWidget::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------
@@ -524,11 +549,23 @@ bool TEditForm::FormCloseQuery() {
     return true;
 }
 
-void TEditForm::closeEvent(QCloseEvent* e) {
+bool TEditForm::askToClose() {
     bool canClose = false;
     // A failed save keeps the window open; the error is reported.
     korv::guarded([&] { canClose = FormCloseQuery(); });
-    if (!canClose) {
+    return canClose;
+}
+
+bool TEditForm::closeAsked() {
+    m_closeAnswered = true;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const bool closed = sub ? sub->close() : close();
+    m_closeAnswered = false;  // (a window deleted on close goes later, from the event loop)
+    return closed;
+}
+
+void TEditForm::closeEvent(QCloseEvent* e) {
+    if (!m_closeAnswered && !askToClose()) {
         e->ignore();
         return;
     }
@@ -1131,6 +1168,17 @@ void TEditForm::activate() {
     }
     window()->raise();
     window()->activateWindow();
+    takeKeys(Qt::OtherFocusReason);
+}
+
+void TEditForm::keysLeaving() {
+    m_keysLeft = m_keys;
+}
+
+void TEditForm::takeKeysBack() {
+    if (m_keysLeft && QApplication::mouseButtons() == Qt::NoButton)
+        m_keys = m_keysLeft;
+    m_keysLeft = nullptr;
     takeKeys(Qt::OtherFocusReason);
 }
 

@@ -138,6 +138,8 @@ public:
     // Macros1Click), as opening the menu would, so the item acts on the state of now
     // (F8 on a selection made since the Tools menu was last opened).
     void prepareShortcut(const QKeyEvent* key);
+    // Whether the key is the shortcut of an item of this window's menus.
+    bool isMenuKey(const QKeyEvent* key) const;
 
     // ---- Cycle panel (EditCycles.cpp) ----------------------------------------
     // The parameter panel of the macro cycles on the right of the window: picture,
@@ -187,6 +189,14 @@ public:
     // Gives this window's widget the keyboard focus: the one that had it last here,
     // else the program text, else (the cycle panel open) the panel's first field.
     void takeKeys(Qt::FocusReason reason);
+    // Another program becomes the active one: this window remembers where its keys
+    // were, and takeKeysBack gives them back there when it is active again. The MDI
+    // area would give them to a widget of its own choosing: switching maximised
+    // windows hides this one for a moment, which moves the keys on to the next
+    // field of an open cycle panel (or to its OK). An activation by a click keeps
+    // the keys where the user clicked.
+    void keysLeaving();
+    void takeKeysBack();
 
     // ---- Numeric-field validator state --------------------------------------
     korv::NumericFieldState FieldState;
@@ -337,9 +347,21 @@ public slots:
 signals:
     void closed(TEditForm* self);
 
+public:
+    // The save question of a close, asked without closing (the main window asks
+    // every editor window before it closes any): false when the window must stay
+    // open (Cancel, or a save that failed or was cancelled).
+    bool askToClose();
+    // Closes the window without asking again (its question was answered); false
+    // when it stayed open.
+    bool closeAsked();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // The program text's keys: a menu item's key is the menu's, never the text
+    // control's own binding for it.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 public:
     // The find and replace dialogs (created at their first use).
@@ -374,7 +396,9 @@ private:
     QAction* m_geometry = nullptr;  // the "Geometry" command on the menu bar
     QAction* m_botSeparator = nullptr;
     QPointer<QWidget> m_keys;  // the widget that had the keyboard last in this window
+    QPointer<QWidget> m_keysLeft;  // where they were when another program became active
     bool m_shown = false;
+    bool m_closeAnswered = false;  // the save question was answered (closeAsked)
     bool m_loading = false;
     QString m_saveDir;  // start folder of the save dialog, taken at creation
     std::unique_ptr<QPrinter> m_printer;

@@ -139,9 +139,20 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent) {
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        m_activationHistory.removeAll(nullptr);
+        QMdiSubWindow* previous = m_activationHistory.isEmpty() ? nullptr : m_activationHistory.last().data();
+        if (sub) {
+            m_activationHistory.removeAll(sub);
+            m_activationHistory.append(sub);
+        }
         mergeMenus();
-        if (TEditForm* ed = sub ? qobject_cast<TEditForm*>(sub->widget()) : nullptr)
+        if (previous && sub && previous != sub)
+            if (auto* left = qobject_cast<TEditForm*>(previous->widget()))
+                left->keysLeaving();
+        if (TEditForm* ed = sub ? qobject_cast<TEditForm*>(sub->widget()) : nullptr) {
+            ed->takeKeysBack();
             ed->FormActivate();
+        }
     });
 
     qApp->installEventFilter(this);
@@ -405,6 +416,14 @@ TEditForm* TFrameForm::createEditor() {
     QIcon programIcon = korv::bundledIcon(QStringLiteral("program-file"));
     sub->setWindowIcon(programIcon.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : programIcon);
     connect(ed, &TEditForm::windowTitleChanged, sub, &QMdiSubWindow::setWindowTitle);
+    // The active program closing: the one active before it comes back (the MDI area
+    // would take the first one opened).
+    connect(ed, &TEditForm::closed, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+        m_activationHistory.removeAll(sub);
+        m_activationHistory.removeAll(nullptr);
+        if (sub && m_mdi->currentSubWindow() == sub && !m_activationHistory.isEmpty())
+            m_mdi->setActiveSubWindow(m_activationHistory.last());
+    });
     connect(sub, &QObject::destroyed, this, [this] {
         // The last editor window gone: hide the editor buttons and the tool bar;
         // the status bar has no editor to show.
@@ -694,14 +713,21 @@ bool TFrameForm::saveAllSettings() {
 }
 
 void TFrameForm::closeEvent(QCloseEvent* e) {
-    // The editor windows are asked first; one that stays open stops the close.
+    // Every editor window is asked first, and none closes while one of them answers
+    // Cancel: a Cancel stops the whole close, so the other programs stay open too.
+    QList<QPointer<TEditForm>> asked;
     for (TEditForm* ed : editors()) {
-        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(ed->parentWidget());
-        if (sub && !sub->close()) {
+        if (!ed->askToClose()) {
             e->ignore();
             return;
         }
+        asked << ed;
     }
+    for (const QPointer<TEditForm>& ed : asked)
+        if (ed && !ed->closeAsked()) {
+            e->ignore();
+            return;
+        }
     // Every other window of the program closes with the main window (the help
     // window, tool windows, reports): none may keep the program running, and a
     // serial port held open, once the main window is gone. A window that stays

@@ -161,6 +161,8 @@ private:
     // the Communication window creates one): the MDI area cannot activate it
     // then, so it is activated as soon as the main window is enabled again.
     QPointer<QMdiSubWindow> m_pendingActivation;
+    // The editor windows in the order they were last active, the current one last.
+    QList<QPointer<QMdiSubWindow>> m_activationHistory;
     bool m_shownOnce = false;
     bool m_firstActivationDone = false;
     bool m_closing = false;

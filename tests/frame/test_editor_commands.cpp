@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProgressBar>
@@ -31,6 +32,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using korv::test::FakeDialogs;
@@ -395,6 +397,78 @@ TEST_F(EditorCmdTest, MenuKeysActOnTheSelectionWhateverTheMenusLastOpeningFound)
         EXPECT_LE(drawn, drawnBefore + 1) << c.what;
     }
     korv::registerEditorTools();
+}
+
+// A menu item's key belongs to the menu: where the item is disabled, the key does
+// nothing, never the text control's own binding for it (Ctrl+D deletes the next
+// character under X11). Every menu key of the window, typed with its item disabled
+// (no selection, nothing to paste or undo, the other items disabled by hand).
+TEST_F(EditorCmdTest, AMenuKeyWhoseItemIsDisabledLeavesTheProgramAsItWas) {
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QApplication::clipboard()->clear();
+    QList<QAction*> items;
+    for (const auto& m : ed->menus())
+        for (QAction* a : m.second->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty())
+                items << a;
+    ASSERT_TRUE(ed->menuItem("Delete1")->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_D));
+    for (QAction* a : items) {
+        const QString key = a->shortcut().toString();
+        set("G1 X10 Y10 F100");
+        ed->Editor->document()->clearUndoRedoStacks();
+        ed->setModified(false);
+        ed->setCaretPos(11);  // before "F"
+        ed->Editor->setFocus();
+        for (QAction* b : items)
+            b->setEnabled(false);
+        int triggered = 0;
+        QObject::connect(a, &QAction::triggered, frame.get(), [&] { ++triggered; });
+        QTest::keyClick(ed->Editor, a->shortcut()[0].key(), a->shortcut()[0].keyboardModifiers());
+        QObject::disconnect(a, &QAction::triggered, frame.get(), nullptr);
+        EXPECT_EQ(triggered, 0) << key.toStdString();
+        EXPECT_FALSE(a->isEnabled()) << key.toStdString();
+        EXPECT_EQ(ed->programText(), "G1 X10 Y10 F100") << key.toStdString();
+        EXPECT_FALSE(ed->isModified()) << key.toStdString();
+        EXPECT_EQ(ed->caretPos(), 11) << key.toStdString();
+        EXPECT_EQ(ed->selLength(), 0) << key.toStdString();
+    }
+    for (QAction* a : items)
+        a->setEnabled(true);
+}
+
+// With nothing on the clipboard (after a login, or once the program that copied has
+// exited) a paste inserts nothing and the program goes on, whichever way it comes.
+TEST_F(EditorCmdTest, PasteWithNothingOnTheClipboardPastesNothing) {
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    struct Case {
+        const char* what;
+        std::function<void()> paste;
+    };
+    const Case cases[] = {
+        {"Ctrl+V", [&] { QTest::keyClick(ed->Editor, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [&] { QTest::keyClick(ed->Editor, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"middle button",
+         [&] {
+             const QPoint at = ed->Editor->cursorRect().center();
+             QTest::mouseClick(ed->Editor->viewport(), Qt::MiddleButton, Qt::NoModifier, at);
+         }},
+        {"Paste item", [&] { ed->Paste1Click(); }},
+    };
+    for (const Case& c : cases) {
+        set("G1 X10 Y10 F100");
+        ed->setModified(false);
+        ed->setCaretPos(3);
+        ed->Editor->setFocus();
+        // What the window system's clipboard gives when nothing owns it: a content
+        // that offers no format.
+        QApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Clipboard);
+        QApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Selection);
+        c.paste();
+        EXPECT_EQ(ed->programText(), "G1 X10 Y10 F100") << c.what;
+        EXPECT_FALSE(ed->isModified()) << c.what;
+    }
 }
 
 TEST_F(EditorCmdTest, MenuBarMergesTheEditorMenusAndGeometryIsACommand) {

@@ -168,6 +168,56 @@ TEST_F(EditorDocTest, EachSaveQuestionOnExitHasItsWindowInFront) {
     EXPECT_TRUE(inFront.contains(changed[0]) && inFront.contains(changed[1]));
 }
 
+// Closing the main window asks every changed program first and closes none while
+// one of them answers Cancel.
+TEST_F(EditorDocTest, CancelAtTheMainWindowsCloseLeavesEveryProgramOpen) {
+    for (int i = 0; i < 4; ++i)
+        frame->New1Click();
+    const QList<TEditForm*> eds = frame->editors();
+    eds[3]->insertAtCaret("G0 X1");
+    dialogs.messageAnswers << QMessageBox::Cancel;
+    EXPECT_FALSE(frame->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame->editors(), eds);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(eds[3]->isModified());
+
+    // Answered No once, the next close asks again: nothing is closed unasked.
+    eds[1]->insertAtCaret("G1 X2");
+    dialogs.messageAnswers << QMessageBox::No << QMessageBox::Cancel;
+    EXPECT_FALSE(frame->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame->editors(), eds);
+    EXPECT_TRUE(eds[1]->isModified());
+    dialogs.messageAnswers << QMessageBox::Cancel;
+    EXPECT_FALSE(closeEditor(eds[1]));
+    EXPECT_EQ(dialogs.messages.size(), 4);
+}
+
+// Closing the active program brings back the one that was active before it, as a
+// desktop with several documents does.
+TEST_F(EditorDocTest, ClosingTheActiveProgramActivatesTheOneActiveBeforeIt) {
+    for (int i = 0; i < 4; ++i)
+        frame->New1Click();
+    const QList<TEditForm*> eds = frame->editors();  // a b c d, d active
+    auto activate = [&](TEditForm* ed) {
+        frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ed->parentWidget()));
+    };
+    ASSERT_EQ(frame->ActiveEditor(), eds[3]);
+    closeEditor(eds[3]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->ActiveEditor(), eds[2]);
+    // The history, not the order of opening: b, then a, then close a gives b.
+    activate(eds[1]);
+    activate(eds[0]);
+    closeEditor(eds[0]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->ActiveEditor(), eds[1]);
+    closeEditor(eds[1]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->ActiveEditor(), eds[2]);
+}
+
 TEST_F(EditorDocTest, SaveAsSetsTheBareNameAndTheHistory) {
     frame->New1Click();
     TEditForm* ed = frame->ActiveEditor();

@@ -6,17 +6,22 @@
 #include "frame/Main.h"
 #include "platform/help.h"
 #include "platform/toolhost.h"
+#include "points/layouts.h"
 #include "pointsui/PointsCalc.h"
 #include "support/fakedialogs.h"
 #include "support/testenv.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -186,6 +191,109 @@ TEST_F(ToolWindowsTest, TheProgramAToolWasOpenedFromIsActiveAgainWhenTheToolClos
         EXPECT_EQ(QApplication::focusWidget(), keys.data()) << c.what;
     }
     d->BitBtn2Click();  // the panel's Cancel
+}
+
+// The calculator run by "=" in a field of a tool window hands its result to that
+// field and the keys with it: the next digit typed goes into the field, never into
+// the program behind the tool window.
+TEST_F(ToolWindowsTest, TheFieldCalculatorGivesTheKeysBackToTheFieldThatAskedInItsWindow) {
+    korv::registerEditorTools();
+    TEditForm* ed = frame->createEditor();
+    ed->setProgramText("G21 G90\r\n");
+    auto topLevel = [](const char* name) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return w;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* window;
+        std::function<QLineEdit*(QWidget*)> field;
+    };
+    const Case cases[] = {
+        {"Coordinates Calculator, 2 Lines Intersection", [&] { ed->PointsClick(); }, "CalcPoints",
+         [](QWidget* w) {
+             auto* calc = static_cast<TCalcPoints*>(w);
+             calc->buildPanel(korv::points::kTwoLinesIntersection);
+             return calc->PanelEdits[0];
+         }},
+        {"Engraving, Text Height", [&] { ed->Engraving1Click(); }, "Engr",
+         [](QWidget* w) { return w->findChild<QLineEdit*>("Edit1"); }},
+        {"Mirror X", [&] { ed->MirrorX1Click(); }, "Transf",
+         [](QWidget* w) { return w->findChild<QLineEdit*>("XValue"); }},
+    };
+    for (const Case& c : cases) {
+        ed->activate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get())) << c.what;
+        c.open();
+        QWidget* tool = topLevel(c.window);
+        ASSERT_TRUE(tool) << c.what;
+        QLineEdit* field = c.field(tool);
+        ASSERT_TRUE(field) << c.what;
+        tool->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tool)) << c.what;
+        field->setFocus();
+        field->clear();
+        dialogs.onModal = [&](QDialog* calc) {
+            calc->show();
+            calc->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(calc)) << c.what;
+            QTest::keyClicks(calc->focusWidget(), "2*3");
+            QTest::keyClick(calc->focusWidget(), Qt::Key_Return);
+            return 0;
+        };
+        QTest::keyClicks(field, "=");
+        dialogs.onModal = nullptr;
+        EXPECT_EQ(field->text(), "6.000") << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; })) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), field) << c.what;
+        if (QWidget* keys = QApplication::focusWidget())
+            QTest::keyClicks(keys, "7");
+        EXPECT_EQ(field->text(), "6.0007") << c.what;
+        EXPECT_EQ(ed->programText(), "G21 G90\r\n") << c.what;
+        tool->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Another program made active and this one again: the keys come back to the field
+// of the cycle panel they left, never to the next one (or to OK, where the next
+// Enter would run the cycle on values not finished).
+TEST_F(ToolWindowsTest, TheKeysComeBackToTheCycleFieldTheyLeftAfterAnotherProgramWasActive) {
+    for (const char* name : {"a", "b", "c", "d"})
+        frame->createEditor()->setProgramText(QStringLiteral("(%1)\r\nG0 X1 Y1\r\n").arg(name));
+    TEditForm* d = frame->editors().last();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    d->LineAtAngle1Click();
+    ASSERT_TRUE(d->CyclePanelOpen);
+    // The Window menu's item of the program at place n (1-based).
+    auto windowItem = [&](int n) {
+        emit frame->windowMenu()->aboutToShow();
+        for (QAction* a : frame->windowMenu()->actions())
+            if (a->text().startsWith(QStringLiteral("&%1 ").arg(n)))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    for (int k : {0, 1, d->CycleFieldCount - 1}) {
+        QLineEdit* field = d->CycleEdits[k];
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, "3");
+        windowItem(3)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NE(frame->ActiveEditor(), d);
+        windowItem(4)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->ActiveEditor(), d) << k;
+        EXPECT_EQ(QApplication::focusWidget(), field) << k;
+        if (QWidget* keys = QApplication::focusWidget())
+            QTest::keyClicks(keys, "6");
+        EXPECT_EQ(field->text(), "36") << k;
+    }
+    d->BitBtn2Click();
 }
 
 // Exit with the Help window and a tool window open: every window of the program
