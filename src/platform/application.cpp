@@ -11,10 +11,16 @@ namespace {
 
 // A modal window (a message box, a prompt, a modal dialog) holds the whole program
 // until it is answered, so it must not open under one of the program's windows
-// that stay on top (the Error Report, the Coordinates Calculator, ...): the user
-// could neither see nor answer it. While any such window shows, the modal window
-// stays on top as well; the window manager puts it, the newer, above them. They
-// stay on top of the other windows throughout.
+// that stay on top (the Error Report, the Coordinates Calculator, the DXF window, a
+// help viewer): the user could neither see nor answer it. While any such window
+// shows, the modal window stays on top as well, and the window manager is told of
+// no window it belongs to (Qt tells it again at the next show). A window manager
+// (openbox) puts a new window that belongs to another right above the highest
+// window of that one's family, not above the others that stay on top (a help
+// viewer is a window of its own), and passes the raising of a modal window on to
+// the window it belongs to; a window that belongs to none opens at the top. A
+// window-modal window keeps the window it belongs to: Qt blocks that window only
+// through it. The windows on top stay on top throughout.
 class ModalAbove : public QObject {
 public:
     using QObject::QObject;
@@ -24,11 +30,14 @@ public:
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow() && w->isModal())
                 if (QWindow* native = w->windowHandle()) {
+                    const bool onTop =
+                        w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || anotherStaysOnTop(w);
                     Qt::WindowFlags flags = native->flags();
-                    flags.setFlag(Qt::WindowStaysOnTopHint,
-                                  w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || anotherStaysOnTop(w));
+                    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
                     if (native->flags() != flags)
                         native->setFlags(flags);
+                    if (onTop && w->windowModality() == Qt::ApplicationModal)
+                        native->setTransientParent(nullptr);
                 }
         }
         return false;

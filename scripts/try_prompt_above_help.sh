@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# try_prompt_above_help.sh: starts the editor under a real X server with a window
+# manager (Xvfb + openbox, 1024x768), each case with fresh settings and a program
+# whose first line the Trace cannot read, opens a window that stays on top and a
+# help viewer from it (F1), clicks into the program and types a letter, then opens
+# prompts from the main window: File > Close (the save prompt), F10 (Calculator),
+# File > Options. Prints the stacking of the program's windows (bottom < top, "*"
+# for a window that stays on top) while each prompt shows and after it is closed.
+# The prompt must be last, and the windows on top must keep their "*".
+# Needs the Release build (./run builds it); installs the X packages it uses. The
+# clicks are at the places of the menus at 1024x768.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+EXE="${EXE:-$ROOT/build/release/src/frame/korvane}"
+[[ -x "$EXE" ]] || { echo "Build the program first (./run)."; exit 1; }
+
+missing=()
+for p in xvfb openbox xdotool x11-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+n=$((80 + RANDOM % 9))
+while [[ -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+DISP=":$n"
+WORK="$(mktemp -d)"
+Xvfb "$DISP" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+cleanup() {
+  kill "${APID:-}" "${WMPID:-}" "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+export DISPLAY="$DISP"
+sleep 1
+openbox >/dev/null 2>&1 &
+WMPID=$!
+sleep 1
+
+stacking() {
+  local out="" w name
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //;s/,//g'); do
+    name=$(xprop -id "$w" WM_NAME | sed 's/.*= "//;s/"$//;s/ - \[.*//')
+    xprop -id "$w" _NET_WM_STATE | grep -q ABOVE && name="$name*"
+    out="$out${out:+ < }$name"
+  done
+  echo "    $1: $out"
+}
+waitfor() {
+  timeout 5 xdotool search --sync --onlyvisible --name "$1" >/dev/null || echo "    ($1 did not show)"
+  sleep 0.7
+}
+start() {
+  kill "${APID:-}" 2>/dev/null || true
+  wait "${APID:-}" 2>/dev/null || true
+  rm -rf "$WORK/cfg" && mkdir -p "$WORK/cfg"
+  printf 'G1 X1.2.3 Y0 F100\r\nG0 X10 Y10\r\n' >"$WORK/a.ngc"
+  KORVANE_REGISTRY="$WORK/cfg/registry.json" "$EXE" "$WORK/a.ngc" >/dev/null 2>&1 &
+  APID=$!
+  xdotool search --sync --onlyvisible --name '^Quillmark' >/dev/null
+  sleep 1
+}
+prompt() {  # NAME, then the keys or clicks that open it
+  local name="$1"
+  shift
+  "$@"
+  waitfor "^$name\$"
+  stacking "$name"
+  xdotool key alt+F4
+  sleep 0.8
+  stacking "after closing it"
+}
+fileItem() { xdotool mousemove 36 27 click 1; sleep 0.6; xdotool mousemove 66 "$1" click 1; }
+prompts() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.4
+  xdotool type q
+  sleep 0.3
+  prompt Confirmation fileItem 114
+  prompt Calculator xdotool key F10
+  prompt Options fileItem 296
+}
+
+echo "Error Report (Tools > Trace), Help from it (F1):"
+start
+xdotool mousemove 351 27 click 1; sleep 0.5; xdotool mousemove 376 160 click 1
+waitfor '^Error Report$'
+xdotool key F1
+waitfor '^Help$'
+prompts 600 150
+
+echo "Coordinates Calculator (Geometry), Help from it (F1):"
+start
+xdotool mousemove 202 27 click 1
+waitfor '^Coordinates Calculator$'
+xdotool key F1
+waitfor '^Help$'
+prompts 900 700
