@@ -9,6 +9,7 @@
 #include "platform/numericfield.h"
 #include "platform/radiogroup.h"
 #include "platform/screenfit.h"
+#include "platform/textedit.h"
 #include "platform/toolhost.h"
 
 #include <QCheckBox>
@@ -46,7 +47,7 @@ TPocket::TPocket(QWidget* parent)
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto memo = [&](const char* name) {
-        auto* m = new QPlainTextEdit(this);
+        auto* m = new korv::PlainTextEdit(this);
         m->setObjectName(name);
         m->setFont(fixed);
         m->setLineWrapMode(QPlainTextEdit::NoWrap);
