@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMetaObject>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
@@ -134,7 +135,13 @@ std::optional<QPoint> FrameKeeping::place(QPoint pos, QSize client, const std::o
             m_framing = false;
         if (!m_placedAt)
             return std::nullopt;  // the window manager's place, not known for sure yet
-        wanted = *m_placedAt;
+        // A report that has the window where the program put it is its place: its
+        // frame there, or its client area (a plain move() of a window not framed yet
+        // places that). Any other report while framing is not the window's yet.
+        const bool there =
+            margins && (pos == *m_placedAt || pos + QPoint(margins->left(), margins->top()) == *m_placedAt);
+        if (!there)
+            wanted = *m_placedAt;
     }
     const QPoint at = frameInside(wanted, client, margins.value_or(assumed), area);
     if (at == pos)
@@ -144,21 +151,43 @@ std::optional<QPoint> FrameKeeping::place(QPoint pos, QSize client, const std::o
     return at;
 }
 
+std::optional<QPoint> FrameKeeping::exposed(QPoint pos, QSize client, const std::optional<QMargins>& margins,
+                                            const QMargins& assumed, const QRect& area) {
+    if (!m_framing)
+        return std::nullopt;
+    const auto at = place(pos, client, margins, assumed, area);
+    m_framing = false;
+    return at;
+}
+
 namespace {
 // Keeps its window on the screen: fits it at every show, once the window's own
 // show handling (which may give it its design or stored size) is done; checks the
-// frame again once the window manager has framed the window; and brings the
-// window back when it grows itself.
+// frame again once the window manager has framed the window, at its answer or at
+// the latest when the window comes on the screen; and brings the window back when
+// it grows itself. What the user does to the window is left alone.
 class ScreenKeeper : public QObject {
 public:
     explicit ScreenKeeper(QWidget* w) : QObject(w), m_window(w) { w->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != m_window || !m_window->isWindow() || m_busy)
+        if (m_busy)
+            return false;
+        if (watched == m_native) {
+            // The window on the screen: the window manager is done framing it. Its
+            // frame may have become known without a report to the widget (a window
+            // the window manager framed where its client area was), and the next
+            // report may be the user's move.
+            if (e->type() == QEvent::Expose && m_rule.framing() && m_native->isExposed() && m_window->isVisible())
+                place(&FrameKeeping::exposed);
+            return false;
+        }
+        if (watched != m_window || !m_window->isWindow())
             return false;
         switch (e->type()) {
         case QEvent::Show:
             if (!e->spontaneous()) {
+                watchNativeWindow();
                 m_rule.shown(m_window->pos(), m_window->testAttribute(Qt::WA_Moved),
                              frameMargins(m_window).has_value());
                 fit();
@@ -197,21 +226,36 @@ public:
     }
 
 private:
+    // The native window tells when the window is on the screen; it is made anew
+    // when the window is recreated.
+    void watchNativeWindow() {
+        QWindow* native = m_window->windowHandle();
+        if (native == m_native)
+            return;
+        if (m_native)
+            m_native->removeEventFilter(this);
+        m_native = native;
+        if (m_native)
+            m_native->installEventFilter(this);
+    }
     void fit() {
         m_busy = true;
         fitSizeToRoom(m_window, windowRoom(m_window));
         m_busy = false;
         place();
     }
-    void place() {
+    using Check = std::optional<QPoint> (FrameKeeping::*)(QPoint, QSize, const std::optional<QMargins>&,
+                                                          const QMargins&, const QRect&);
+    void place(Check check = &FrameKeeping::place) {
         m_busy = true;
-        if (const auto at = m_rule.place(m_window->pos(), m_window->size(), frameMargins(m_window),
-                                         assumedFrameMargins(m_window), windowArea(m_window)))
+        if (const auto at = (m_rule.*check)(m_window->pos(), m_window->size(), frameMargins(m_window),
+                                            assumedFrameMargins(m_window), windowArea(m_window)))
             moveFrameTo(m_window, *at);
         m_busy = false;
     }
 
     QWidget* m_window;
+    QPointer<QWindow> m_native;
     FrameKeeping m_rule;
     bool m_busy = false;
 };

@@ -84,22 +84,33 @@ void keepOnScreen(QWidget* w);
 // While the window manager frames a window just shown, the window system reports
 // places that are not the window's yet (the client area at the screen's corner
 // before the frame has been put where it belongs): a window the program placed is
-// checked at the place it was shown at, never at a reported one, and a window
-// whose place the window manager chose is left where that puts it.
+// checked at the place it was shown at, not at a reported one (unless the report
+// has it there), and a window whose place the window manager chose is left where
+// that puts it. The framing ends with the first report that tells the frame, or
+// when the window comes on the screen: the window manager may frame a window where
+// it was without a report, and then the next report is the user moving it.
 class FrameKeeping {
 public:
     // The window shows at pos, placed there by the program (else the window
     // manager places it); framed when its frame is known already.
     void shown(QPoint pos, bool placedByProgram, bool framed);
     void hidden() { m_framing = false; }
-    // The program moved the window's frame to pos.
+    // The program moved the window to pos: its frame's corner there (moveFrameTo),
+    // or its client area's (a plain move() once the native window exists).
     void movedByProgram(QPoint pos);
     // Where the frame must go now (nothing: it stays), the window system having it
     // at pos with the client size; margins are its frame once known (assumed
     // stands for it before). Once the frame is known, the window is framed.
     std::optional<QPoint> place(QPoint pos, QSize client, const std::optional<QMargins>& margins,
                                 const QMargins& assumed, const QRect& area);
-    // The window was shown and its frame is not known yet.
+    // The window system shows the window on the screen (its first exposure after
+    // the show): the window manager is done framing it. The frame is checked as by
+    // place(), and from then on a report is the window's own place (the user may
+    // have moved it there).
+    std::optional<QPoint> exposed(QPoint pos, QSize client, const std::optional<QMargins>& margins,
+                                  const QMargins& assumed, const QRect& area);
+    // The window was shown and is being framed: its frame is not known yet, or not
+    // checked yet.
     bool framing() const { return m_framing; }
 
 private:

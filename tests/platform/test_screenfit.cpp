@@ -74,17 +74,19 @@ TEST(ScreenFit, TheFrameGoesInsideTheAreaAsNearAsItCanToWhereItIsWanted) {
 // While the window manager frames a window just shown, the window system can report
 // a place that is not the window's yet (under openbox at 2x: the client area at the
 // screen's corner, its frame known). The check once the frame is known keeps the
-// place the program showed the window at; the window manager's own choice is left
-// to it. Each scenario is the order in which the keeper hears of the window.
+// place the program showed the window at, or the reported one where that has the
+// window there; the window manager's own choice is left to it. Once the window is on
+// the screen (exposed), the reports are the window's own: the user's moves. Each
+// scenario is the order in which the keeper hears of the window.
 TEST(ScreenFit, TheFrameCheckOfAWindowBeingFramedKeepsThePlaceItWasShownAt) {
     const QRect screen2x(0, 0, 960, 540);
     const QMargins openbox2x(1, 10, 1, 3);
-    const QSize help(241, 502);  // the G Code Help at 2x
     struct Step {
-        enum Kind { Shown, ShownByTheWindowManager, ShownFramed, ProgramMoves, Check } kind;
+        enum Kind { Shown, ShownByTheWindowManager, ShownFramed, ProgramMoves, Check, Exposed } kind;
         QPoint pos;  // where the window is (shown, moved, or as the window system has it)
         std::optional<QMargins> margins = std::nullopt;  // a check: the frame, once known
         std::optional<QPoint> expected = std::nullopt;   // a check: where the frame must go
+        QSize client = QSize(241, 502);                  // a check: the client size (the G Code Help's)
     };
     struct Scenario {
         const char* what;
@@ -92,6 +94,7 @@ TEST(ScreenFit, TheFrameCheckOfAWindowBeingFramedKeepsThePlaceItWasShownAt) {
     };
     const QPoint beside(704, 28);      // where the G Code Help places itself as it shows
     const QPoint besideFits(704, 25);  // with its real frame, wholly on the screen
+    const QSize finder(205, 56), speedFeed(380, 176), speedFeedGrown(425, 176);  // Find, the Speed Feed Calculator
     const Scenario scenarios[] = {
         {"a wrong report while framing: the place shown at counts",
          {{Step::Shown, {384, 0}},
@@ -111,6 +114,29 @@ TEST(ScreenFit, TheFrameCheckOfAWindowBeingFramedKeepsThePlaceItWasShownAt) {
           {Step::Check, {-1, -10}, openbox2x}}},
         {"shown again with its frame known, partly off the screen: back onto it",
          {{Step::ShownFramed, {-1, -10}}, {Step::Check, {-1, -10}, openbox2x, QPoint(0, 0)}}},
+        // A dialog centres itself with a plain move() as it shows (Find): the window
+        // manager frames it round its client area there, and no report follows.
+        {"framed round its client area where it was put, then moved by the user",
+         {{Step::ShownByTheWindowManager, {0, 0}},
+          {Step::ProgramMoves, {298, 150}},
+          {Step::Exposed, {297, 140}, openbox2x, std::nullopt, finder},
+          {Step::Check, {257, 110}, openbox2x, std::nullopt, finder},
+          {Step::Check, {282, 125}, openbox2x, std::nullopt, finder}}},
+        {"on the screen before its frame is known: the user's move is the first report with it",
+         {{Step::ShownByTheWindowManager, {0, 0}},
+          {Step::ProgramMoves, {298, 150}},
+          {Step::Exposed, {298, 150}, std::nullopt, std::nullopt, finder},
+          {Step::Check, {257, 110}, openbox2x, std::nullopt, finder}}},
+        {"growing with room to spare as the first report with the frame known: it stays",
+         {{Step::ShownByTheWindowManager, {0, 0}},
+          {Step::ProgramMoves, {61, 89}},
+          {Step::Check, {60, 79}, openbox2x, std::nullopt, speedFeedGrown}}},
+        {"growing on the screen: it stays where it fits, else moves only as far as it must",
+         {{Step::ShownByTheWindowManager, {0, 0}},
+          {Step::ProgramMoves, {61, 89}},
+          {Step::Exposed, {60, 79}, openbox2x, std::nullopt, speedFeed},
+          {Step::Check, {30, 40}, openbox2x, std::nullopt, speedFeedGrown},
+          {Step::Check, {600, 40}, openbox2x, QPoint(960 - 427, 40), speedFeedGrown}}},
     };
     for (const Scenario& s : scenarios) {
         korv::FrameKeeping rule;
@@ -124,14 +150,18 @@ TEST(ScreenFit, TheFrameCheckOfAWindowBeingFramedKeepsThePlaceItWasShownAt) {
             case Step::ProgramMoves:
                 rule.movedByProgram(step.pos);
                 break;
-            case Step::Check: {
-                const auto at = rule.place(step.pos, help, step.margins, korv::kFrameAllowance, screen2x);
+            case Step::Check:
+            case Step::Exposed: {
+                const auto at = step.kind == Step::Exposed
+                                    ? rule.exposed(step.pos, step.client, step.margins, korv::kFrameAllowance, screen2x)
+                                    : rule.place(step.pos, step.client, step.margins, korv::kFrameAllowance, screen2x);
                 EXPECT_EQ(at, step.expected) << s.what << ", at " << step.pos.x() << "," << step.pos.y() << ": "
                                              << (at ? at->x() : -9999) << "," << (at ? at->y() : -9999);
-                if (at)
+                if (at) {
                     EXPECT_TRUE(screen2x.contains(
-                        QRect(*at, help.grownBy(step.margins.value_or(korv::kFrameAllowance)))))
+                        QRect(*at, step.client.grownBy(step.margins.value_or(korv::kFrameAllowance)))))
                         << s.what;
+                }
                 break;
             }
             }
