@@ -13,31 +13,9 @@ DELAY="${2:-1}"
 EXE="$ROOT/build/release/src/frame/korvane"
 [[ -x "$EXE" ]] || { echo "Build the program first (./run)."; exit 1; }
 
-missing=()
-for p in xvfb openbox xdotool x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
-
-DISP=":$((90 + RANDOM % 9))"
-WORK="$(mktemp -d)"
-Xvfb "$DISP" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-cleanup() {
-  kill "${APID:-}" "${WMPID:-}" "$XPID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-export DISPLAY="$DISP"
-sleep 1
-openbox >/dev/null 2>&1 &
-WMPID=$!
-sleep 1
+source "$ROOT/scripts/xsession.sh"
+begin_x_session
+start_x 1920x1080
 
 printf 'G21\r\nG0 X10 Y10\r\nG1 X20 F100\r\n' >"$WORK/a.ngc"
 beside=0

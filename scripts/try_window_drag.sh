@@ -25,23 +25,8 @@ ROTAFEX="$ROOT/build/release/src/companions/rotafex/rotafex"
   exit 1
 }
 
-missing=()
-for p in xvfb openbox xdotool x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
-
-WORK="$(mktemp -d)"
-cleanup() {
-  kill "${APID:-}" "${WMPID:-}" "${XPID:-}" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+source "$ROOT/scripts/xsession.sh"
+begin_x_session
 printf 'G21\r\nG0 X10 Y10\r\nG1 X20 F100\r\n' >"$WORK/a.ngc"
 printf '{"aliases":[{"name":"KORVDB","driver":"DBASE","params":"PATH:%s"}]}\n' \
   "$ROOT/resources/machine/DBase" >"$WORK/aliases.json"
@@ -167,14 +152,7 @@ try_window() {
 summary=()
 for scale in $SCALES; do
   if [[ $scale == 2 ]]; then sw=1920 sh=1080; else sw=1024 sh=768; fi
-  DISP=":$((90 + RANDOM % 9))"
-  Xvfb "$DISP" -screen 0 "${sw}x${sh}x24" -nolisten tcp >/dev/null 2>&1 &
-  XPID=$!
-  export DISPLAY="$DISP"
-  sleep 1
-  openbox >/dev/null 2>&1 &
-  WMPID=$!
-  sleep 1
+  start_x "${sw}x${sh}"
   for which in Find Replace SpeedFeed Rotafex; do
     held=0
     for ((i = 1; i <= RUNS; i++)); do
@@ -183,7 +161,6 @@ for scale in $SCALES; do
     done
     summary+=("${scale}x $which: $held of $RUNS stayed where dropped")
   done
-  kill "$WMPID" "$XPID" 2>/dev/null || true
-  wait "$WMPID" "$XPID" 2>/dev/null || true
+  stop_x
 done
 printf '%s\n' "${summary[@]}"
