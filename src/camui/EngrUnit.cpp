@@ -6,12 +6,12 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "platform/dialogs.h"
+#include "platform/enterkey.h"
 #include "platform/errorhandler.h"
 #include "platform/numericfield.h"
 #include "platform/radiogroup.h"
 #include "platform/screenfit.h"
 #include "platform/textedit.h"
-#include "platform/enterkey.h"
 #include "platform/toolhost.h"
 
 #include <QCloseEvent>

@@ -140,6 +140,11 @@ TEditForm::TEditForm(QWidget* parent) : QWidget(parent) {
             m_keys = now;
     });
     buildMenus();
+    // The menu items' keys, asked at every key of the program text.
+    for (const auto& m : m_menus)
+        for (const QAction* a : m.second->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty())
+                m_menuKeys << a->shortcut();
     FormCreate();
 }
 
@@ -399,7 +404,7 @@ void TEditForm::prepareShortcut(const QKeyEvent* key) {
 }
 
 bool TEditForm::isMenuKey(const QKeyEvent* key) const {
-    return std::any_of(m_menus.begin(), m_menus.end(), [&](const auto& m) { return hasItemWithKey(m.second, key); });
+    return m_menuKeys.contains(QKeySequence(key->keyCombination()));
 }
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* e) {

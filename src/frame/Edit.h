@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QKeySequence>
 #include <QList>
 #include <QMenu>
 #include <QPair>
@@ -392,6 +393,7 @@ private:
     QList<QPair<QMenu*, void (TEditForm::*)()>> m_openingHandlers;
     void onOpening(QMenu* menu, void (TEditForm::*handler)());
     QList<QPair<int, QAction*>> m_barItems;
+    QList<QKeySequence> m_menuKeys;  // the shortcuts of the menus' items
     QAction* m_topSeparator = nullptr;
     QAction* m_geometry = nullptr;  // the "Geometry" command on the menu bar
     QAction* m_botSeparator = nullptr;
