@@ -5,6 +5,7 @@
 #include "camui/toolwindow.h"
 #include "core/gcodetext.h"
 #include "core/settings.h"
+#include "platform/application.h"
 #include "platform/colorgrid.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
@@ -350,8 +351,7 @@ void TDXFForm::FormCreate() {
 
 void TDXFForm::showTool() {
     if (isVisible()) {
-        raise();
-        activateWindow();
+        bringToFront(this);
         return;
     }
     show();
@@ -595,10 +595,7 @@ void TDXFForm::CheckBox2Click() {
 }
 
 void TDXFForm::OnTopClick() {
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop->isChecked());
-    if (wasVisible)
-        show();
+    setStaysOnTop(this, OnTop->isChecked());
 }
 
 void TDXFForm::ScrollBar1Change(int pos) {

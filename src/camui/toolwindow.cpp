@@ -1,5 +1,6 @@
 #include "camui/toolwindow.h"
 
+#include "platform/application.h"
 #include "platform/help.h"
 #include "platform/screenfit.h"
 #include "platform/toolhost.h"
@@ -39,8 +40,7 @@ void installToolHelp(QWidget* window, int context) {
 
 void activateToolWindow(QWidget* window) {
     fitToScreen(window);
-    window->raise();
-    window->activateWindow();
+    bringToFront(window);
 }
 
 }  // namespace korv

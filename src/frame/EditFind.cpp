@@ -2,6 +2,7 @@
 
 #include "frame/Edit.h"
 #include "frame/ProgramEdit.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/screenfit.h"
 
@@ -214,8 +215,7 @@ void TReplaceDialog::setReplaceText(const QString& t) {
 
 static void showDialog(QDialog* d) {
     d->show();
-    d->raise();
-    d->activateWindow();
+    korv::bringToFront(d);
 }
 
 void TEditForm::Find1Click() {

@@ -1,7 +1,8 @@
 #pragma once
 // The application object of every program: no exception crosses the event loop,
-// and a prompt of the program (a message box, a modal dialog) opens above the
-// program's windows that stay on top.
+// and a window of the program that takes the keys (a message box, a modal dialog,
+// Find, a tool window, a help viewer) opens above the program's windows that stay
+// on top.
 #include <QApplication>
 
 namespace korv {
@@ -16,6 +17,17 @@ public:
 // Names the running program (message box titles). No display name is kept: the
 // window system would append it to every window title ("Trace — Quillmark").
 void nameProgram(const QString& name);
+
+// Brings a shown window to the front and makes it the active window, so that typed
+// keys reach it. While another window of the program stays on top, the window
+// stays on top as well: raised in the ordinary windows, it would stay under that
+// one.
+void bringToFront(QWidget* window);
+
+// Makes a top-level window stay on top of the others or not. A shown window keeps
+// its place, its size and the keys: Qt would hide it and show it again as a new
+// window, which the window manager places anew.
+void setStaysOnTop(QWidget* window, bool onTop);
 
 // Whether a window stays on top of the others (its own flag, or one the program
 // gave its native window while it shows).

@@ -96,8 +96,7 @@ void showHelpWindow(QWidget* w, const QWidget* asking) {
     if (!w->isVisible())
         placeHelpWindow(w, asking, windowRoom(asking ? asking : w));
     w->show();
-    w->raise();
-    w->activateWindow();
+    bringToFront(w);
 }
 
 // Whether the window stays on top, or one it belongs to does (a message box of a

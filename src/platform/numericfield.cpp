@@ -2,6 +2,7 @@
 #include "platform/numericfield.h"
 
 #include "core/numfield.h"
+#include "platform/application.h"
 #include "platform/toolhost.h"
 
 #include <QLineEdit>
@@ -33,8 +34,7 @@ void giveKeysBack(QLineEdit* field) {
     QWidget* window = field->window();
     if (!window->isVisible())
         return;
-    window->raise();
-    window->activateWindow();
+    korv::bringToFront(window);
     field->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,6 +4,7 @@
 #include "camui/tools.h"
 
 #include "core/gcodetext.h"
+#include "platform/application.h"
 #include "platform/colorgrid.h"
 #include "platform/screenfit.h"
 #include "support/fakedialogs.h"
@@ -12,6 +13,7 @@
 #include "support/testenv.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -136,6 +138,44 @@ TEST_F(DxfWindowTest, LoadingADrawingKeepsTheWindowWhereItIs) {
             EXPECT_EQ(f->size(), QSize(740, 500)) << file;
         }
         delete f;
+    }
+}
+
+// Ticking and unticking OnTop changes only whether the window stays on top: it
+// stays where the user put it, as large, and the keys stay on the box, whatever
+// the stored place and the stored OnTop it was created with.
+TEST_F(DxfWindowTest, OnTopKeepsTheWindowWhereItIsWithTheKeys) {
+    for (const bool stored : {false, true}) {
+        for (const bool startOnTop : {false, true}) {
+            SCOPED_TRACE(std::string(stored ? "stored place" : "design size") +
+                         (startOnTop ? ", on top at creation" : ""));
+            host.Settings.DXFWindowPos = stored;
+            host.Settings.DXFOnTop = startOnTop;
+            host.Settings.DXFLeft = 30;
+            host.Settings.DXFTop = 40;
+            host.Settings.DXFWidth = 700;
+            host.Settings.DXFHeight = 500;
+            TDXFForm* f = open(0);
+            EXPECT_EQ(staysOnTop(f), startOnTop);
+            f->resize(740, 520);
+            moveFrameTo(f, QPoint(140, 110));
+            QCoreApplication::processEvents();
+            const QRect frame = f->frameGeometry();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            f->OnTop->setFocus();
+            for (int click = 1; click <= 2; ++click) {
+                QTest::keyClick(f->OnTop, Qt::Key_Space);
+                QCoreApplication::processEvents();
+                const bool onTop = startOnTop != (click == 1);
+                EXPECT_EQ(f->OnTop->isChecked(), onTop);
+                EXPECT_EQ(staysOnTop(f), onTop);
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_EQ(f->frameGeometry(), frame);
+                EXPECT_EQ(QApplication::focusWidget(), f->OnTop);
+            }
+            delete f;
+        }
     }
 }
 

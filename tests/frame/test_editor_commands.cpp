@@ -8,8 +8,11 @@
 #include "pointsui/tools.h"
 #include "frame/EditFind.h"
 #include "frame/EditorTools.h"
+#include "frame/Error.h"
 #include "frame/EditLoad.h"
 #include "frame/Main.h"
+#include "platform/application.h"
+#include "platform/help.h"
 #include "support/fakedialogs.h"
 #include "support/qtprint.h"
 #include "support/testenv.h"
@@ -31,6 +34,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextBrowser>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -243,6 +248,81 @@ TEST_F(EditorCmdTest, ReplaceAndReplaceAll) {
     ed->setSelection(3, 2);
     ed->ReplaceDialog1->ReplaceButton->click();
     EXPECT_EQ(ed->programText(), "M3 X\r\nm3");
+}
+
+// Find and Replace take the keys, so they open above the windows of the program
+// that stay on top (the Error Report, a help viewer asked from it, the Coordinates
+// Calculator): shown anew, they stay on top as well and belong, for the window
+// manager, to no window, which puts them above all of those; shown before and asked
+// for again, they come on top. With none on top they are dialogs of the main window.
+TEST_F(EditorCmdTest, FindAndReplaceOpenAboveTheWindowsThatStayOnTop) {
+    korv::registerPointsTools();
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[118] Error Report\nThe report.\n"));
+    enum Other { None, ErrorReport, HelpFromTheReport, CoordinatesCalculator };
+    struct Case {
+        const char* what;
+        Other other;
+        bool shownBefore;  // the box was open before the window on top came
+    };
+    const Case cases[] = {
+        {"the Error Report", ErrorReport, false},
+        {"a help viewer asked from the Error Report", HelpFromTheReport, false},
+        {"the Coordinates Calculator", CoordinatesCalculator, false},
+        {"the Error Report, the box open before", ErrorReport, true},
+        {"nothing on top", None, false},
+    };
+    const auto viewer = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<QTextBrowser*>(t) && t->isVisible())
+                return t;
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (const Case& c : cases) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (replace ? ", Replace" : ", Find"));
+            const auto ask = [&] { replace ? ed->Replace1Click() : ed->Find1Click(); };
+            const auto box = [&]() -> QDialog* {
+                return replace ? static_cast<QDialog*>(ed->ReplaceDialog1) : ed->FindDialog1;
+            };
+            if (c.shownBefore)
+                ask();
+            QList<QPointer<QWidget>> onTop;
+            if (c.other == ErrorReport || c.other == HelpFromTheReport)
+                onTop << korv::showErrorReport("Floating point division by zero", "G1 X1.2.3 Y0 F100", 1);
+            if (c.other == HelpFromTheReport) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(onTop.first()));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+                onTop << viewer();
+                ASSERT_TRUE(onTop.last());
+            }
+            if (c.other == CoordinatesCalculator) {
+                ed->PointsClick();
+                onTop << korv::calcPointsWindow();
+            }
+            for (QWidget* w : onTop)
+                ASSERT_TRUE(w && korv::staysOnTop(w));
+
+            frame->activateWindow();
+            ed->Editor->setFocus();
+            ask();
+            QDialog* d = box();
+            ASSERT_TRUE(d && d->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));  // it has the keys
+            EXPECT_EQ(korv::staysOnTop(d), c.other != None);
+            if (!c.shownBefore) {
+                EXPECT_EQ(d->windowHandle()->transientParent(), c.other != None ? nullptr : frame->windowHandle());
+            }
+            for (QWidget* w : onTop)
+                EXPECT_TRUE(w && w->isVisible() && korv::staysOnTop(w));
+
+            d->close();
+            for (QWidget* w : onTop)
+                if (w)
+                    w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    korv::setHelpFile(QString());
 }
 
 // Typed as a user does: the search text, Tab, the replacement.

@@ -1,12 +1,14 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/screenfit.h"
 #include "support/qtprint.h"
 #include "support/testenv.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -14,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(Dialogs, FiltersBecomeQtFiltersWithTheirPatternsShownOnce) {
     EXPECT_EQ(korv::qtFilter("CNC Programs (*.prg,*.min,*.sub)|*.prg;*.min;*.sub|Rtf File (*.rtf)|*.rtf|"
@@ -116,4 +120,97 @@ TEST(Dialogs, APromptOpensAboveTheProgramsWindowsThatStayOnTop) {
         }
     }
     korv::setHelpFile(QString());
+}
+
+// Not only prompts: any window the program shows that takes the keys (Find, a tool
+// window, a help viewer asked from the program) opens above the windows that stay
+// on top, and so does one already shown that the program brings to the front
+// again. Once no other window stays on top it is an ordinary window again, but for
+// a dialog that showed then: the window manager no longer knows it belongs to the
+// main window and would let it fall behind, so it stays on top until it hides.
+// Windows shown without taking the keys are left as they are.
+TEST(Dialogs, AWindowThatTakesTheKeysOpensAboveTheWindowsThatStayOnTop) {
+    QWidget main;
+    main.show();
+    enum How { Shown, BroughtToFront };
+    struct Case {
+        const char* what;
+        Qt::WindowFlags flags;  // of the window asked for, a child of the main window
+        How how;
+        bool takesKeys;
+        bool staysAfter;  // stays on top once the window on top has closed
+    };
+    const Case cases[] = {
+        {"a dialog of the main window (Find)", Qt::Dialog, Shown, true, true},
+        {"a window of its own (the DXF window)", Qt::Window, Shown, true, false},
+        {"a tool window on top of its own (Engraving)", Qt::Tool | Qt::WindowStaysOnTopHint, Shown, true, true},
+        {"a dialog shown before, brought to the front", Qt::Dialog, BroughtToFront, true, false},
+        {"a window of its own shown before, brought to the front", Qt::Window, BroughtToFront, true, false},
+        {"a window shown without the keys", Qt::Window, Shown, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto other = std::make_unique<QWidget>(&main, Qt::Tool | Qt::WindowStaysOnTopHint);  // the Error Report
+        QWidget asked(&main, c.flags);
+        asked.setAttribute(Qt::WA_ShowWithoutActivating, !c.takesKeys);
+        const bool ownOnTop = c.flags.testFlag(Qt::WindowStaysOnTopHint);
+        if (c.how == BroughtToFront) {
+            asked.show();
+            other->show();
+            EXPECT_FALSE(korv::staysOnTop(&asked));
+            korv::bringToFront(&asked);
+        } else {
+            other->show();
+            asked.show();
+        }
+        EXPECT_EQ(korv::staysOnTop(&asked), c.takesKeys);
+        if (c.how == Shown) {
+            EXPECT_EQ(asked.windowHandle()->transientParent() == nullptr, c.takesKeys);
+        }
+        EXPECT_EQ(asked.windowFlags().testFlag(Qt::WindowStaysOnTopHint), ownOnTop);  // its own flags unchanged
+        EXPECT_TRUE(korv::staysOnTop(other.get()));
+
+        other.reset();
+        EXPECT_EQ(korv::staysOnTop(&asked), c.staysAfter);
+        asked.hide();
+        asked.show();  // with none on top: as it was made
+        EXPECT_EQ(korv::staysOnTop(&asked), ownOnTop);
+        EXPECT_EQ(asked.windowHandle()->transientParent(), main.windowHandle());
+    }
+}
+
+// Making a shown window stay on top or not leaves it where it is, as large as it
+// is, shown and with the keys where they were: Qt would hide it and show it again.
+TEST(Dialogs, StayingOnTopIsSetInPlace) {
+    QWidget w(nullptr, Qt::Window);
+    auto* field = new QLineEdit(&w);
+    w.resize(420, 300);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    korv::moveFrameTo(&w, QPoint(200, 150));
+    w.resize(460, 320);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    field->setFocus();
+    const QRect frame = w.frameGeometry();
+    int hides = 0;
+    struct CountHides : QObject {
+        int* n;
+        explicit CountHides(int* n) : n(n) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            *n += e->type() == QEvent::Hide;
+            return false;
+        }
+    } counter(&hides);
+    w.installEventFilter(&counter);
+    for (const bool onTop : {true, false, true, false}) {
+        korv::setStaysOnTop(&w, onTop);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(korv::staysOnTop(&w), onTop);
+        EXPECT_EQ(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        EXPECT_EQ(w.frameGeometry(), frame);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+    EXPECT_EQ(hides, 0);
 }

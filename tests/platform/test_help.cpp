@@ -251,12 +251,14 @@ TEST(Help, AWindowWithoutATopicAnswersWithTheTopicOfItsOwner) {
     korv::setHelpContext(&main, 63);
     korv::installHelpKey(&main);
     main.show();
-    OwnHelpWindow own(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
-    own.context = 12;
-    own.show();
+    // An ordinary tool window, shown before the one on top (shown after, it would
+    // stay on top with it).
     QWidget tool(&main, Qt::Tool);
     korv::setHelpContext(&tool, 77);
     tool.show();
+    OwnHelpWindow own(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+    own.context = 12;
+    own.show();
 
     struct Case {
         const char* name;
