@@ -9,14 +9,17 @@
 # 2. opens the DXF window (F9), moves it to the middle of the screen, ticks OnTop
 #    and unticks it, and says where its frame is after each and which window has
 #    the keys;
-# 3. with the Error Report, then with the Coordinates Calculator showing, asks for
-#    each other window the user can open from the program: the DXF window, Upload,
+# 3. under each window on top of part 1 (the DXF window with OnTop: F9 brings it to
+#    the front again), asks for each other window the user can open from the program: the DXF window, Upload,
 #    DownLoad, the G Code Help, Options, Engraving, Mirror X and the field calculator
 #    of a cycle panel ("=" in its first field).
 # Prints the stacking of the program's windows (bottom < top, "*" for a window that
 # stays on top) and the active window; "ok" where the window asked for is the top one
-# and has the keys. PARTS chooses the parts to run ("1 2 3" when left out). Needs the Release build (./run builds it); installs the X
-# packages it uses. The clicks are at the places of the menus at 1024x768.
+# and has the keys. PARTS chooses the parts to run ("1 2 3" when left out), SETUPS
+# the windows on top of parts 1 and 3 ("errorReport helpFromReport
+# coordinatesCalculator dxfOnTop" when not set). Needs the Release build (./run
+# builds it); installs the X packages it uses. The clicks are at the places of the
+# menus at 1024x768.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 EXE="${EXE:-$ROOT/build/release/src/frame/korvane}"
@@ -29,16 +32,6 @@ PARTS="${1:-1 2 3}"
 PASSED=0
 TRIED=0
 
-name_of() { xprop -id "$1" WM_NAME | sed 's/.*= "//;s/"$//;s/ - \[.*//'; }
-stacking() {
-  local out="" w name
-  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //;s/,//g'); do
-    name=$(name_of "$w")
-    xprop -id "$w" _NET_WM_STATE | grep -q ABOVE && name="$name*"
-    out="$out${out:+ < }$name"
-  done
-  echo "$out"
-}
 active() { name_of "$(xdotool getactivewindow 2>/dev/null || echo 0)" 2>/dev/null || true; }
 # Reports the stacking after a window was asked for; ok when the window whose name
 # matches is on top of every other window of the program and is the active one.
@@ -46,7 +39,7 @@ check() {
   local what="$1" pattern="$2" s top act verdict
   timeout 5 xdotool search --sync --onlyvisible --name "$pattern" >/dev/null || true
   sleep 0.8
-  s=$(stacking)
+  s=$(stacking_line)
   top=${s##* < }
   top=${top%\*}
   act=$(active)
@@ -59,23 +52,17 @@ check() {
   fi
   printf '    %-34s %s   [keys: %s] %s\n' "$what:" "$s" "$act" "$verdict"
 }
-waitfor() {
-  timeout 5 xdotool search --sync --onlyvisible --name "$1" >/dev/null || echo "    ($1 did not show)"
-  sleep 0.7
-}
-start() {
-  kill "${APID:-}" 2>/dev/null || true
-  wait "${APID:-}" 2>/dev/null || true
-  rm -rf "$WORK/cfg" && mkdir -p "$WORK/cfg"
-  printf 'G1 X1.2.3 Y0 F100\r\nG0 X10 Y10\r\n' >"$WORK/a.ngc"
-  KORVANE_REGISTRY="$WORK/cfg/registry.json" "$EXE" "$WORK/a.ngc" >/dev/null 2>&1 &
-  APID=$!
-  xdotool search --sync --onlyvisible --name '^Quillmark' >/dev/null
-  sleep 1
-}
+start() { start_editor; }
 menu() { xdotool mousemove "$1" 27 click 1; sleep 0.6; xdotool mousemove "$2" "$3" click 1; }
 fileItem() { menu 36 66 "$1"; }
 toolsItem() { menu 351 376 "$1"; }
+cycle() {  # MacroCycles > Drilling > LineAtAngle
+  xdotool mousemove 284 27 click 1
+  sleep 0.6
+  xdotool mousemove 300 48
+  sleep 0.6
+  xdotool mousemove 466 48 click 1
+}
 program() { xdotool mousemove 950 720 click 1; sleep 0.4; }  # a place of the program no window covers
 # The DXF window's OnTop box, from the window's client corner.
 # The client area of a window: "x y width height" in screen pixels.
@@ -102,11 +89,12 @@ frame_of() {
 errorReport() { toolsItem 160; waitfor '^Error Report$'; }
 helpFromReport() { errorReport; xdotool key F1; waitfor '^Help$'; }
 coordinatesCalculator() { xdotool mousemove 202 27 click 1; waitfor '^Coordinates Calculator$'; }
-dxfOnTop() { xdotool key F9; waitfor '^DXF Drawing'; onTopBox; }
+# The DXF window, moved off the menu bar, with OnTop ticked.
+dxfOnTop() { xdotool key F9; waitfor '^DXF Drawing'; xdotool windowmove "$(dxf)" 150 120; sleep 0.8; onTopBox; }
 
 if [[ $PARTS == *1* ]]; then
 echo "1. Find and Replace under a window that stays on top:"
-for setup in errorReport helpFromReport coordinatesCalculator dxfOnTop; do
+for setup in ${SETUPS:-errorReport helpFromReport coordinatesCalculator dxfOnTop}; do
   for box in Find Replace; do
     start
     $setup
@@ -131,18 +119,18 @@ xdotool key F9
 waitfor '^DXF Drawing'
 xdotool windowmove "$(dxf)" 150 120
 sleep 1
-echo "    moved:      frame $(frame_of)   $(stacking)   [keys: $(active)]"
+echo "    moved:      frame $(frame_of)   $(stacking_line)   [keys: $(active)]"
 onTopBox
-echo "    ticked:     frame $(frame_of)   $(stacking)   [keys: $(active)]"
+echo "    ticked:     frame $(frame_of)   $(stacking_line)   [keys: $(active)]"
 onTopBox
-echo "    unticked:   frame $(frame_of)   $(stacking)   [keys: $(active)]"
+echo "    unticked:   frame $(frame_of)   $(stacking_line)   [keys: $(active)]"
 program
-echo "    program:    frame $(frame_of)   $(stacking)   [keys: $(active)]"
+echo "    program:    frame $(frame_of)   $(stacking_line)   [keys: $(active)]"
 fi
 
 if [[ $PARTS == *3* ]]; then
 echo "3. The other windows asked for under a window that stays on top:"
-for setup in errorReport coordinatesCalculator; do
+for setup in ${SETUPS:-errorReport helpFromReport coordinatesCalculator dxfOnTop}; do
   echo "  $setup:"
   start; $setup; program; xdotool key F9; check "DXF window (F9)" '^DXF Drawing'
   start; $setup; program; fileItem 272; check "Upload" '^Communication'
@@ -153,7 +141,7 @@ for setup in errorReport coordinatesCalculator; do
   start; $setup; program; fileItem 296; check "Options" '^Options$'
   start; $setup; program; toolsItem 136; check "Engraving" '^Engraving'
   start; $setup; program; toolsItem 250; check "Mirror X" 'MIRROR'
-  start; $setup; program; xdotool mousemove 19 95 click 1; sleep 0.8; xdotool type '='
+  start; $setup; program; cycle; sleep 0.8; xdotool type '='
   check "field calculator of a cycle panel" '^Calculator$'
 done
 fi

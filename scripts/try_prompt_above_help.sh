@@ -18,29 +18,8 @@ source "$ROOT/scripts/xsession.sh"
 begin_x_session
 start_x 1024x768
 
-stacking() {
-  local out="" w name
-  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //;s/,//g'); do
-    name=$(xprop -id "$w" WM_NAME | sed 's/.*= "//;s/"$//;s/ - \[.*//')
-    xprop -id "$w" _NET_WM_STATE | grep -q ABOVE && name="$name*"
-    out="$out${out:+ < }$name"
-  done
-  echo "    $1: $out"
-}
-waitfor() {
-  timeout 5 xdotool search --sync --onlyvisible --name "$1" >/dev/null || echo "    ($1 did not show)"
-  sleep 0.7
-}
-start() {
-  kill "${APID:-}" 2>/dev/null || true
-  wait "${APID:-}" 2>/dev/null || true
-  rm -rf "$WORK/cfg" && mkdir -p "$WORK/cfg"
-  printf 'G1 X1.2.3 Y0 F100\r\nG0 X10 Y10\r\n' >"$WORK/a.ngc"
-  KORVANE_REGISTRY="$WORK/cfg/registry.json" "$EXE" "$WORK/a.ngc" >/dev/null 2>&1 &
-  APID=$!
-  xdotool search --sync --onlyvisible --name '^Quillmark' >/dev/null
-  sleep 1
-}
+stacking() { echo "    $1: $(stacking_line)"; }
+start() { start_editor; }
 prompt() {  # NAME, then the keys or clicks that open it
   local name="$1"
   shift
