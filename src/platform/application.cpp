@@ -83,6 +83,12 @@ void setNativeOnTop(QWidget* w, bool onTop) {
         native->setFlags(flags);
 }
 
+// A window lifted stays on top again only if it does of its own.
+void unlift(QWidget* w) {
+    setNativeOnTop(w, w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    setLifted(w, NotLifted);
+}
+
 // Whether a visible window of the program other than `w` stays on top.
 bool anotherStaysOnTop(const QWidget* w) {
     for (const QWidget* t : QApplication::topLevelWidgets())
@@ -119,10 +125,8 @@ void comeAbove(QWidget* w, bool showing) {
 // its owner back), and the windows lifted that belonged to no window are ordinary
 // again once nothing else stays on top.
 void hidden(QWidget* w) {
-    if (liftedState(w) != NotLifted) {
-        setNativeOnTop(w, w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        setLifted(w, NotLifted);
-    }
+    if (liftedState(w) != NotLifted)
+        unlift(w);
     if (w->property(kOwnerCleared).toBool()) {
         w->setProperty(kOwnerCleared, QVariant());
         if (QWindow* native = w->windowHandle(); native && w->parentWidget())
@@ -135,10 +139,8 @@ void settleLifted(const QWidget* hidden) {
         if (t != hidden && t->isVisible() && isPlainWindow(t) && staysOnTop(t) && liftedState(t) != LiftedFree)
             return;
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (t != hidden && liftedState(t) == LiftedFree) {
-            setNativeOnTop(t, t->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-            setLifted(t, NotLifted);
-        }
+        if (t != hidden && liftedState(t) == LiftedFree)
+            unlift(t);
 }
 
 class ComeAbove : public QObject {
@@ -148,7 +150,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (!w->isWindow() || !isPlainWindow(w))
+            if (!isPlainWindow(w))
                 return false;
             if (e->type() == QEvent::Show) {
                 if (takesKeys(w))
