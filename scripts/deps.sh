@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev socat libshp-dev
-          libgtest-dev libgmock-dev fonts-dejavu-core ccache libqt6svg6 libgmp-dev)
+          libgtest-dev libgmock-dev fonts-dejavu-core ccache libqt6svg6 libgmp-dev
+          libxcb1-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,38 +2,56 @@
 
 #include "platform/errorhandler.h"
 
-#include <QVariant>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#if QT_CONFIG(xcb)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace korv {
 
 namespace {
 
-// A window the program shows and that takes the keys (a prompt, a modal dialog,
-// Find and Replace, a tool window, a help viewer) must not open under one of the
-// program's windows that stay on top (the Error Report, the Coordinates
-// Calculator, the DXF window with OnTop, a help viewer asked from one of them): the
-// user would see nothing come, and what they type would go into a window they
-// cannot see. While any such window shows, the window shown stays on top as well,
-// and the window manager is told of no window it belongs to (its owner is given
-// back when it hides). A window manager (openbox) puts a new window that belongs to
-// another right above the highest window of that one's family, not above the
-// others that stay on top (a help viewer is a window of its own), and passes the
-// raising of a modal window on to the window it belongs to; a window that belongs
-// to none opens at the top. A window-modal window keeps the window it belongs to:
-// Qt blocks that window only through it. The windows on top stay on top
-// throughout.
+// Windows above the windows that stay on top.
 //
-// A window that stays on top only for that ("lifted") is an ordinary window again
-// once no other window stays on top (the user chose the DXF window without OnTop
-// not to stay over the program), unless the window manager was told, as it showed,
-// that it belongs to no window where it did (Find, a dialog of the main window):
-// that one stays on top until it hides, since the window manager would otherwise
-// let it fall behind the window it no longer knows it belongs to.
-constexpr const char* kLifted = "korvLiftedAbove";
-constexpr const char* kOwnerCleared = "korvOwnerCleared";
-enum Lifted { NotLifted, LiftedOwned, LiftedFree };
+// A window stays on top for the user when it carries the flag of its own: the
+// Error Report, the Coordinates Calculator, the DXF window with OnTop, a help
+// viewer asked from one of them, every window made so. Another window the program
+// shows that takes the keys (a prompt, a dialog, Find, a tool window, a help
+// viewer) must not open under one of them: the user would see nothing come, and
+// what they type would go into a window they cannot see. So while such a window
+// shows, the window shown is lifted: its native window stays on top as well and,
+// unless it is window-modal (Qt blocks its owner through it), it belongs to no
+// window for the window manager. A window manager (openbox) puts a new window that
+// belongs to another right above the highest window of that one's family, not
+// above the others that stay on top (a help viewer is a window of its own), and
+// passes the raising of a modal window on to the window it belongs to; a window that
+// belongs to none opens at the top. A window that stays on top of its own loses its
+// owner the same way as it shows (the Trace under a help viewer).
+//
+// The lift lasts while another window that stays on top of its own shows. As the
+// window hides, or from the moment none shows, it is what it was: on top only by its
+// own flag, and owned again by its window, also for the window manager. Only a show
+// the program makes lifts: a window the window system shows again (de-iconified)
+// keeps its place, and the program's main window, which belongs to no window and
+// holds not the whole program, is never lifted.
+
+constexpr const char* kLiftName = "korvLift";
+
+// What lifting took from a window, kept with the window until it is given back.
+class Lift : public QObject {
+public:
+    explicit Lift(QWidget* window) : QObject(window) { setObjectName(QLatin1String(kLiftName)); }
+    QPointer<QWindow> owner;  // the window it belonged to
+    bool ownerTaken = false;
+};
+
+Lift* liftOf(const QWidget* w) {
+    return static_cast<Lift*>(w->findChild<QObject*>(QLatin1String(kLiftName), Qt::FindDirectChildrenOnly));
+}
 
 bool isPlainWindow(const QWidget* t) {
     switch (t->windowType()) {
@@ -47,30 +65,23 @@ bool isPlainWindow(const QWidget* t) {
     }
 }
 
-bool takesKeys(const QWidget* w) {
+bool onTopOfItsOwn(const QWidget* w) {
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A window the program shows that takes the keys and belongs to another window or
+// holds the whole program.
+bool liftable(const QWidget* w) {
     return isPlainWindow(w) && !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
-           !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+           !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && (w->parentWidget() || w->isModal());
 }
 
-// Whether the window manager is told the window belongs to the window of its
-// parent: Qt tells it of dialogs and tool windows, never of a Qt::Window.
-bool ownedForTheWindowManager(const QWidget* w) {
-    switch (w->windowType()) {
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Drawer:
-    case Qt::Tool:
-        return w->parentWidget() != nullptr;
-    default:
-        return false;
-    }
-}
-
-Lifted liftedState(const QWidget* w) { return static_cast<Lifted>(w->property(kLifted).toInt()); }
-
-void setLifted(QWidget* w, Lifted l) {
-    if (liftedState(w) != l)
-        w->setProperty(kLifted, l == NotLifted ? QVariant() : QVariant(int(l)));
+// Whether a window of the program other than `w` shows that stays on top of its own.
+bool anotherOnTopShows(const QWidget* w) {
+    for (const QWidget* t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && isPlainWindow(t) && onTopOfItsOwn(t))
+            return true;
+    return false;
 }
 
 void setNativeOnTop(QWidget* w, bool onTop) {
@@ -83,96 +94,87 @@ void setNativeOnTop(QWidget* w, bool onTop) {
         native->setFlags(flags);
 }
 
-// A window lifted stays on top again only if it does of its own.
-void unlift(QWidget* w) {
-    setNativeOnTop(w, w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    setLifted(w, NotLifted);
+// Gives a window back the window it belongs to. Qt tells the window manager of the
+// owner of a dialog or a tool window only as the window shows: one on the screen is
+// told here, so that it belongs to its window again at once.
+void giveOwnerBack(QWindow* native, QWindow* owner) {
+    native->setTransientParent(owner);
+#if QT_CONFIG(xcb)
+    const Qt::WindowType type = native->type();
+    const bool toldOfOwner = type == Qt::Dialog || type == Qt::Sheet || type == Qt::Drawer || type == Qt::Tool;
+    if (!toldOfOwner || !owner || !owner->handle() || !native->handle() || !native->isVisible() ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(connection);
+#endif
 }
 
-// Whether a visible window of the program other than `w` stays on top.
-bool anotherStaysOnTop(const QWidget* w) {
-    for (const QWidget* t : QApplication::topLevelWidgets())
-        if (t != w && t->isVisible() && isPlainWindow(t) && staysOnTop(t))
-            return true;
-    return false;
-}
-
-// A window about to show (`showing`), or shown and brought to the front, while
-// another window stays on top: it stays on top as well. Showing, it belongs to no
-// window for the window manager from now until it hides.
-void comeAbove(QWidget* w, bool showing) {
+// Lifts a window the program shows (`showing`) or brings to the front again, while
+// another window stays on top of its own. Only a window shown anew leaves its owner:
+// the window manager places a window where it belongs as it comes.
+void lift(QWidget* w, bool showing) {
     QWindow* native = w->windowHandle();
-    if (!native)
+    if (!native || !liftable(w) || !anotherOnTopShows(w))
         return;
-    const bool own = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    const bool others = anotherStaysOnTop(w);
-    if (showing || others)
-        setNativeOnTop(w, own || others);
-    if (!others) {
-        if (showing)
-            setLifted(w, NotLifted);
-        return;
-    }
-    if (showing && w->windowModality() != Qt::WindowModal && native->transientParent()) {
+    Lift* l = liftOf(w);
+    if (!l)
+        l = new Lift(w);
+    setNativeOnTop(w, true);
+    if (showing && !l->ownerTaken && w->windowModality() != Qt::WindowModal && native->transientParent()) {
+        l->owner = native->transientParent();
+        l->ownerTaken = true;
         native->setTransientParent(nullptr);
-        w->setProperty(kOwnerCleared, true);
-    }
-    if (!own && liftedState(w) == NotLifted)
-        setLifted(w, w->property(kOwnerCleared).toBool() && ownedForTheWindowManager(w) ? LiftedOwned : LiftedFree);
-}
-
-// A window hid: as it was made again for its next show (Qt does not give a window
-// its owner back), and the windows lifted that belonged to no window are ordinary
-// again once nothing else stays on top.
-void hidden(QWidget* w) {
-    if (liftedState(w) != NotLifted)
-        unlift(w);
-    if (w->property(kOwnerCleared).toBool()) {
-        w->setProperty(kOwnerCleared, QVariant());
-        if (QWindow* native = w->windowHandle(); native && w->parentWidget())
-            native->setTransientParent(w->parentWidget()->window()->windowHandle());
     }
 }
 
-void settleLifted(const QWidget* hidden) {
-    for (const QWidget* t : QApplication::topLevelWidgets())
-        if (t != hidden && t->isVisible() && isPlainWindow(t) && staysOnTop(t) && liftedState(t) != LiftedFree)
-            return;
+// A lifted window is again what it was.
+void unlift(QWidget* w) {
+    Lift* l = liftOf(w);
+    if (!l)
+        return;
+    setNativeOnTop(w, onTopOfItsOwn(w));
+    if (QWindow* native = w->windowHandle(); native && l->ownerTaken)
+        giveOwnerBack(native, l->owner);
+    delete l;
+}
+
+// Ends every lift that no window on top of its own holds any more.
+void settle() {
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (t != hidden && liftedState(t) == LiftedFree)
+        if (liftOf(t) && (!t->isVisible() || !anotherOnTopShows(t)))
             unlift(t);
 }
 
-class ComeAbove : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (!isPlainWindow(w))
-                return false;
-            if (e->type() == QEvent::Show) {
-                if (takesKeys(w))
-                    comeAbove(w, true);
-            } else {
-                hidden(w);
-                settleLifted(w);
-            }
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    installEventFilter(new ComeAbove(this));
-}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
-        return QApplication::notify(receiver, event);
+        // A window shown or hidden by the program (not by the window system), after
+        // its own handling: that may give it its owner (the Trace).
+        const bool showHide = (event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+                              !event->spontaneous() && receiver->isWidgetType() &&
+                              isPlainWindow(static_cast<QWidget*>(receiver));
+        const QPointer<QObject> window = showHide ? receiver : nullptr;
+        const bool done = QApplication::notify(receiver, event);
+        if (window) {
+            auto* w = static_cast<QWidget*>(window.data());
+            if (event->type() == QEvent::Show) {
+                lift(w, true);
+            } else {
+                unlift(w);
+                settle();
+            }
+        }
+        return done;
     } catch (...) {
         handleCurrentException();
     }
@@ -186,8 +188,8 @@ void nameProgram(const QString& name) {
 
 void bringToFront(QWidget* window) {
     window->raise();
-    if (window->isVisible() && takesKeys(window))
-        comeAbove(window, false);
+    if (window->isVisible())
+        lift(window, false);
     window->activateWindow();
 }
 
@@ -199,16 +201,16 @@ void setStaysOnTop(QWidget* window, bool onTop) {
         return;
     }
     // Qt would hide the window and show it again, as a new window the window
-    // manager places anew: the native window's state is changed where it is.
+    // manager places anew: the native window's state is changed where it is. What
+    // the user chose holds from now: the window is not lifted any more.
     window->overrideWindowFlags(flags);
-    setLifted(window, NotLifted);
+    unlift(window);
     setNativeOnTop(window, onTop);
-    if (!onTop)
-        settleLifted(nullptr);
+    settle();
 }
 
 bool staysOnTop(const QWidget* window) {
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    if (onTopOfItsOwn(window))
         return true;
     const QWindow* native = window->windowHandle();
     return native && native->flags().testFlag(Qt::WindowStaysOnTopHint);

@@ -99,11 +99,14 @@ void showHelpWindow(QWidget* w, const QWidget* asking) {
     bringToFront(w);
 }
 
-// Whether the window stays on top, or one it belongs to does (a message box of a
-// window that stays on top lies above it, and so must the viewer asked from it).
+// Whether the window stays on top of its own, or one it belongs to does (a message
+// box of a window that stays on top lies above it, and so must the viewer asked from
+// it). A window only lifted above such a window (Find under the Error Report) does
+// not count: the viewer asked from it is lifted with it while the other shows, and
+// is an ordinary window again once it has gone.
 bool staysOnTopWithItsOwners(const QWidget* w) {
     for (; w; w = w->parentWidget())
-        if (w->isWindow() && staysOnTop(w))
+        if (w->isWindow() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             return true;
     return false;
 }

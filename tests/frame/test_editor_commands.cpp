@@ -254,7 +254,8 @@ TEST_F(EditorCmdTest, ReplaceAndReplaceAll) {
 // that stay on top (the Error Report, a help viewer asked from it, the Coordinates
 // Calculator): shown anew, they stay on top as well and belong, for the window
 // manager, to no window, which puts them above all of those; shown before and asked
-// for again, they come on top. With none on top they are dialogs of the main window.
+// for again, they come on top. With none on top, and from the moment the windows on
+// top have closed, they are dialogs of the main window.
 TEST_F(EditorCmdTest, FindAndReplaceOpenAboveTheWindowsThatStayOnTop) {
     korv::registerPointsTools();
     korv::setHelpFile(env.writeFile("KORVAID.HLP", "[118] Error Report\nThe report.\n"));
@@ -315,10 +316,13 @@ TEST_F(EditorCmdTest, FindAndReplaceOpenAboveTheWindowsThatStayOnTop) {
             for (QWidget* w : onTop)
                 EXPECT_TRUE(w && w->isVisible() && korv::staysOnTop(w));
 
-            d->close();
             for (QWidget* w : onTop)
                 if (w)
                     w->close();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_FALSE(korv::staysOnTop(d));
+            EXPECT_EQ(d->windowHandle()->transientParent(), frame->windowHandle());
+            d->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 TEST(Dialogs, FiltersBecomeQtFiltersWithTheirPatternsShownOnce) {
     EXPECT_EQ(korv::qtFilter("CNC Programs (*.prg,*.min,*.sub)|*.prg;*.min;*.sub|Rtf File (*.rtf)|*.rtf|"
@@ -125,10 +126,9 @@ TEST(Dialogs, APromptOpensAboveTheProgramsWindowsThatStayOnTop) {
 // Not only prompts: any window the program shows that takes the keys (Find, a tool
 // window, a help viewer asked from the program) opens above the windows that stay
 // on top, and so does one already shown that the program brings to the front
-// again. Once no other window stays on top it is an ordinary window again, but for
-// a dialog that showed then: the window manager no longer knows it belongs to the
-// main window and would let it fall behind, so it stays on top until it hides.
-// Windows shown without taking the keys are left as they are.
+// again. Once the window on top has closed it is at once what it was: on top only
+// by its own flag, and owned by the main window again. Windows shown without
+// taking the keys are left as they are.
 TEST(Dialogs, AWindowThatTakesTheKeysOpensAboveTheWindowsThatStayOnTop) {
     QWidget main;
     main.show();
@@ -138,15 +138,14 @@ TEST(Dialogs, AWindowThatTakesTheKeysOpensAboveTheWindowsThatStayOnTop) {
         Qt::WindowFlags flags;  // of the window asked for, a child of the main window
         How how;
         bool takesKeys;
-        bool staysAfter;  // stays on top once the window on top has closed
     };
     const Case cases[] = {
-        {"a dialog of the main window (Find)", Qt::Dialog, Shown, true, true},
-        {"a window of its own (the DXF window)", Qt::Window, Shown, true, false},
-        {"a tool window on top of its own (Engraving)", Qt::Tool | Qt::WindowStaysOnTopHint, Shown, true, true},
-        {"a dialog shown before, brought to the front", Qt::Dialog, BroughtToFront, true, false},
-        {"a window of its own shown before, brought to the front", Qt::Window, BroughtToFront, true, false},
-        {"a window shown without the keys", Qt::Window, Shown, false, false},
+        {"a dialog of the main window (Find)", Qt::Dialog, Shown, true},
+        {"a window of its own (the DXF window)", Qt::Window, Shown, true},
+        {"a tool window on top of its own (Engraving)", Qt::Tool | Qt::WindowStaysOnTopHint, Shown, true},
+        {"a dialog shown before, brought to the front", Qt::Dialog, BroughtToFront, true},
+        {"a window of its own shown before, brought to the front", Qt::Window, BroughtToFront, true},
+        {"a window shown without the keys", Qt::Window, Shown, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,12 +170,139 @@ TEST(Dialogs, AWindowThatTakesTheKeysOpensAboveTheWindowsThatStayOnTop) {
         EXPECT_TRUE(korv::staysOnTop(other.get()));
 
         other.reset();
-        EXPECT_EQ(korv::staysOnTop(&asked), c.staysAfter);
+        EXPECT_EQ(korv::staysOnTop(&asked), ownOnTop);
+        EXPECT_EQ(asked.windowHandle()->transientParent(), main.windowHandle());
         asked.hide();
         asked.show();  // with none on top: as it was made
         EXPECT_EQ(korv::staysOnTop(&asked), ownOnTop);
         EXPECT_EQ(asked.windowHandle()->transientParent(), main.windowHandle());
     }
+}
+
+// A window is lifted above the windows that stay on top of their own (the Error
+// Report, the DXF window with OnTop) only while one of them shows: once none does,
+// every window lifted is again the ordinary window it was, owned by its window, Find
+// as much as a window of its own. A window only lifted lifts no other, a help
+// viewer asked from it is lifted with it, and a window the window system shows again
+// (the main window restored) or the main window brought to the front is not lifted.
+TEST(Dialogs, ALiftedWindowIsWhatItWasOnceNoWindowStaysOnTop) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[34] Find\nThe search.\n"));
+    enum Step {
+        Report,        // the Error Report shows
+        ReportCloses,  // and closes
+        Find,          // Find shows (or comes to the front)
+        FindCloses,
+        Dxf,           // the DXF window (a window of its own) shows
+        DxfTicked,     // OnTop in the DXF window, ticked
+        DxfUnticked,
+        HelpFromFind,  // F1 in Find
+        MainRestored,  // the main window minimised, then restored by the window system
+        MainToFront,   // the main window brought to the front (the keys given back to it)
+    };
+    enum State { Hidden, Ordinary, Lifted, OnTopOfItsOwn };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        State find, dxf, help, main;
+    };
+    // The steps, then the state each window is left in: Find, the DXF window, the
+    // help viewer, the main window.
+    const Case cases[] = {
+        {"Find under the report, the report closes", {Report, Find, ReportCloses},
+         Ordinary, Hidden, Hidden, Ordinary},
+        {"Find closes while lifted, then opens with none on top", {Report, Find, FindCloses, ReportCloses, Find},
+         Ordinary, Hidden, Hidden, Ordinary},
+        {"the DXF window and Find under the report, the report closes", {Report, Dxf, Find, ReportCloses},
+         Ordinary, Ordinary, Hidden, Ordinary},
+        {"the DXF window asked while Find is lifted", {Report, Find, Dxf},
+         Lifted, Lifted, Hidden, Ordinary},
+        {"the DXF window asked after the report closed, Find open", {Report, Find, ReportCloses, Dxf},
+         Ordinary, Ordinary, Hidden, Ordinary},
+        {"Find under the DXF window with OnTop", {Dxf, DxfTicked, Find},
+         Lifted, OnTopOfItsOwn, Hidden, Ordinary},
+        {"OnTop ticked while Find is lifted, the report closes", {Report, Find, Dxf, DxfTicked, ReportCloses},
+         Lifted, OnTopOfItsOwn, Hidden, Ordinary},
+        {"then OnTop unticked", {Report, Find, Dxf, DxfTicked, ReportCloses, DxfUnticked},
+         Ordinary, Ordinary, Hidden, Ordinary},
+        {"a help viewer from the lifted Find", {Report, Find, HelpFromFind},
+         Lifted, Hidden, Lifted, Ordinary},
+        {"a help viewer from the lifted Find, the report closes", {Report, Find, HelpFromFind, ReportCloses},
+         Ordinary, Hidden, Ordinary, Ordinary},
+        {"the main window restored under the report", {Report, MainRestored},
+         Hidden, Hidden, Hidden, Ordinary},
+        {"the main window brought to the front under the report", {Report, MainToFront},
+         Hidden, Hidden, Hidden, Ordinary},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        main.show();
+        QWidget report(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        QDialog find(&main);
+        korv::setHelpContext(&find, 34);
+        korv::installHelpKey(&find);
+        auto* findText = new QLineEdit(&find);
+        QWidget dxf(&main, Qt::Window);
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Report:
+                report.show();
+                break;
+            case ReportCloses:
+                report.close();
+                break;
+            case Find:
+                find.show();
+                korv::bringToFront(&find);
+                break;
+            case FindCloses:
+                find.close();
+                break;
+            case Dxf:
+                dxf.show();
+                break;
+            case DxfTicked:
+            case DxfUnticked:
+                korv::setStaysOnTop(&dxf, step == DxfTicked);
+                break;
+            case HelpFromFind:
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+                QTest::keyClick(findText, Qt::Key_F1);
+                break;
+            case MainRestored:
+                main.showMinimized();
+                main.showNormal();
+                break;
+            case MainToFront:
+                korv::bringToFront(&main);
+                break;
+            }
+        }
+        QWidget* help = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->parentWidget() == &find && t->isWindow())
+                help = t;
+        const struct {
+            const char* name;
+            QWidget* window;
+            State expected;
+        } windows[] = {{"Find", &find, c.find}, {"DXF window", &dxf, c.dxf}, {"help viewer", help, c.help},
+                       {"main window", &main, c.main}};
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.name);
+            if (w.expected == Hidden) {
+                EXPECT_TRUE(!w.window || !w.window->isVisible());
+                continue;
+            }
+            ASSERT_TRUE(w.window && w.window->isVisible());
+            EXPECT_EQ(korv::staysOnTop(w.window), w.expected != Ordinary);
+            EXPECT_EQ(w.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), w.expected == OnTopOfItsOwn);
+            QWindow* const owner = w.window->parentWidget() ? w.window->parentWidget()->windowHandle() : nullptr;
+            EXPECT_EQ(w.window->windowHandle()->transientParent(), w.expected == Lifted ? nullptr : owner);
+        }
+    }
+    korv::setHelpFile(QString());
 }
 
 // Making a shown window stay on top or not leaves it where it is, as large as it

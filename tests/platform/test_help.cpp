@@ -1,4 +1,5 @@
 #include "core/paths.h"
+#include "platform/application.h"
 #include "platform/help.h"
 #include "platform/screenfit.h"
 #include "support/screenroom.h"
@@ -242,7 +243,8 @@ TEST(Help, TheViewerBelongsToTheWindowItWasAskedFrom) {
 // it belongs to: that window's own key handling first, else its context; a window
 // with a topic of its own keeps it. A message box stays on top while a window of
 // the program does (it opens above it), and so does the viewer asked from it, else
-// the viewer would open behind.
+// the viewer would open behind: of its own when the box belongs to the window on
+// top, else lifted with the box, only while that window shows.
 TEST(Help, AWindowWithoutATopicAnswersWithTheTopicOfItsOwner) {
     korv::test::TestEnv env;
     korv::setHelpFile(env.writeFile("KORVAID.HLP", "[63] Main\nThe main window.\n[12] Lines\nTwo lines.\n"
@@ -287,7 +289,8 @@ TEST(Help, AWindowWithoutATopicAnswersWithTheTopicOfItsOwner) {
                 viewer = b;
         ASSERT_TRUE(viewer);
         EXPECT_EQ(viewer->parentWidget(), &box);
-        EXPECT_EQ(viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+        EXPECT_EQ(korv::staysOnTop(viewer), c.onTop);
+        EXPECT_EQ(viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.owner == &own);
     }
     korv::setHelpFile(QString());
 }

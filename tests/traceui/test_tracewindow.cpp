@@ -1,5 +1,6 @@
 // The Trace window and its two dialogs, driven offscreen on a fake editor and a
 // fake tool host (no main window).
+#include "platform/application.h"
 #include "platform/colorgrid.h"
 #include "platform/colors.h"
 #include "platform/errorhandler.h"
@@ -22,9 +23,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -482,6 +485,39 @@ TEST_F(TraceWindowTest, OpenerRunsTheEditorsProgramModally) {
     EXPECT_TRUE(Trace1.isNull());
     EXPECT_TRUE(host.MainEnabled);
     EXPECT_EQ(settings.TraceLeft, 7);  // a command-line trace keeps no rectangle
+}
+
+// The Trace belongs to the main window for the window manager, but not as it opens
+// above a window that stays on top (a help viewer asked from the Coordinates
+// Calculator): the window manager would put a window of the main window right above
+// the main window's family, under the viewer. It stays on top of its own either way
+// and belongs to the main window again once it is closed.
+TEST_F(TraceWindowTest, TheTraceOpensAboveAWindowOnTopAndBelongsToTheMainWindowAgain) {
+    FakeEditor ed("G0 X1\r\nG1 X5 F100\r\n", "0.0###");
+    host.use(&ed);
+    host.MainWindow.show();
+    for (const bool windowOnTop : {true, false}) {
+        SCOPED_TRACE(windowOnTop ? "a help viewer on top showing" : "none on top");
+        QWidget viewer(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        viewer.setVisible(windowOnTop);
+        QPointer<QWindow> ownerShown, ownerClosed;
+        bool onTop = false;
+        dialogs.onModal = [&](QDialog* d) {
+            d->setWindowModality(Qt::ApplicationModal);  // as a modal run shows it
+            d->show();
+            ownerShown = d->windowHandle()->transientParent();
+            onTop = korv::staysOnTop(d);
+            d->close();
+            ownerClosed = d->windowHandle()->transientParent();
+            return 0;
+        };
+        korv::ToolRequest r;
+        r.editor = &ed;
+        EXPECT_EQ(korv::openTool(QString::fromLatin1(korv::tools::Trace), r), 0);
+        EXPECT_EQ(ownerShown, windowOnTop ? nullptr : host.MainWindow.windowHandle());
+        EXPECT_TRUE(onTop);
+        EXPECT_EQ(ownerClosed, host.MainWindow.windowHandle());
+    }
 }
 
 // A command-line trace is fitted when shown and maximised afterwards: it fits again

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# try_lift_end.sh [ITEMS] [SCREENS]: under a real X server with a window manager
+# (Xvfb + openbox), each case from a fresh start with fresh settings and a program
+# whose first line the Trace cannot read, tries the end of the lift above the windows
+# that stay on top:
+# 1. opens windows that stay on top (the Error Report from Tools > Trace, the
+#    Coordinates Calculator, the DXF window with OnTop, the report and the
+#    calculator together), minimises the main window and restores it as a task bar
+#    does: the main window must come back where it was, under them, not on top;
+# 2. opens Find or Replace above the Error Report, the Coordinates Calculator or the
+#    DXF window with OnTop, then closes the window on top: the box must be an
+#    ordinary window of the main window again (no "*", owned by the main window), and
+#    a window of another program activated then (xmessage) must lie above it; a help
+#    viewer asked with F1 from Find above the report must be ordinary once the report
+#    has closed;
+# 3. F9 with Find open after the report has closed, then a click into the program:
+#    the main window above the DXF window, neither on top; the Coordinates
+#    Calculator, F9, Ctrl+F, then the calculator closed: neither on top;
+# 4. the Coordinates Calculator or the Error Report, F1 there, a click into a
+#    program the Trace can read and Tools > Trace: the Trace on top with the keys.
+# Prints the stacking of the windows (bottom < top, "*" for a window that stays on
+# top) and "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4" when left out),
+# SCREENS the screens ("1024x768@1 1280x1024@1 1920x1080@2" when left out: WxH@SCALE,
+# SCALE 2 with QT_SCALE_FACTOR=2). Needs the Release build (./run builds it);
+# installs the X packages it uses. The clicks are at the places of the menus at 1x,
+# scaled.
+set -euo pipefail
+shopt -s extglob
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+EXE="${EXE:-$ROOT/build/release/src/frame/korvane}"
+[[ -x "$EXE" ]] || { echo "Build the program first (./run)."; exit 1; }
+
+source "$ROOT/scripts/xsession.sh"
+begin_x_session x11-apps wmctrl
+ITEMS="${1:-1 2 3 4}"
+SCREENS="${2:-1024x768@1 1280x1024@1 1920x1080@2}"
+PASSED=0
+TRIED=0
+
+# A place given at 1x, on the screen at the scale tried: the main window's client
+# area starts 19 pixels down, below the window manager's title bar.
+at() { xdotool mousemove $(($1 * S)) $((19 + ($2 - 19) * S)); }
+click() { at "$1" "$2"; xdotool click 1; }
+menu() { click "$1" 27; sleep 0.6; click "$2" "$3"; }
+toolsItem() { menu 351 376 "$1"; }
+program() { xdotool mousemove $((SW - 74)) $((SH - 48)) click 1; sleep 0.4; }  # no window covers it
+programBeside() {  # a click into the program beside the window named
+  local x y w h p px py
+  read -r x y w h < <(xwininfo -id "$(window "$1")" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+  for p in "$((SW - 74)) $((SH - 48))" "$((74 * S)) $((SH - 48))" "$((SW - 74)) $((120 * S))"; do
+    read -r px py <<<"$p"
+    if ((px < x - 10 || px > x + w + 10 || py < y - 40 || py > y + h + 10)); then
+      xdotool mousemove "$px" "$py" click 1
+      sleep 0.4
+      return
+    fi
+  done
+}
+active() { name_of "$(xdotool getactivewindow 2>/dev/null || echo 0)" 2>/dev/null || true; }
+window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+closeWindow() { wmctrl -ic "$(window "$1")"; sleep 1; }
+owner() { xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*# //p'; }
+hex() { printf '0x%x' "$1"; }
+
+errorReport() { toolsItem 160; waitfor '^Error Report$'; }
+coordinatesCalculator() { click 202 27; waitfor '^Coordinates Calculator$'; }
+dxf() { window '^DXF Drawing'; }
+dxfOnTop() {  # the DXF window, moved off the menu bar, with OnTop ticked
+  local x y
+  xdotool key F9
+  waitfor '^DXF Drawing'
+  xdotool windowmove "$(dxf)" $((150 * S)) $((120 * S))
+  sleep 0.8
+  read -r x y < <(xwininfo -id "$(dxf)" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+  xdotool mousemove $((x + 526 * S)) $((y + 333 * S)) click 1
+  sleep 1
+}
+reportAndCalculator() { errorReport; program; coordinatesCalculator; }
+closeOnTop() {
+  case $1 in
+  errorReport) closeWindow '^Error Report$' ;;
+  coordinatesCalculator) closeWindow '^Coordinates Calculator$' ;;
+  dxfOnTop) closeWindow '^DXF Drawing' ;;
+  esac
+}
+
+# Says what was seen after a step: ok when the test (a shell condition on the
+# stacking S_, the active window A_ and what the step set) holds.
+verdict() {
+  local what="$1" test="$2" why="$3"
+  S_=$(stacking_line)
+  A_=$(active)
+  TRIED=$((TRIED + 1))
+  if eval "$test"; then
+    PASSED=$((PASSED + 1))
+    printf '    %-52s %s   [keys: %s] ok\n' "$what:" "$S_" "$A_"
+  else
+    printf '    %-52s %s   [keys: %s] %s\n' "$what:" "$S_" "$A_" "$why"
+  fi
+}
+# Whether window A lies under window B in the stacking line S_.
+under() { [[ " < $S_ < " == *" < $1"?(\*)" <"*" $2"?(\*)" < "* ]]; }
+
+item1() {
+  echo "  1. The main window minimised and restored:"
+  for setup in errorReport coordinatesCalculator dxfOnTop reportAndCalculator; do
+    start_editor
+    $setup
+    local m
+    m=$(window '^Quillmark')
+    xdotool windowminimize "$m"
+    sleep 1
+    xdotool windowactivate "$m"
+    sleep 1
+    verdict "restored, $setup" '[[ $S_ != *"Quillmark*"* && ${S_%% < *} == Quillmark ]]' "THE MAIN WINDOW IS LIFTED"
+  done
+}
+
+item2() {
+  echo "  2. Find and Replace once the window on top has closed:"
+  local setup box b m xm
+  for setup in errorReport coordinatesCalculator dxfOnTop; do
+    for box in Find Replace; do
+      start_editor
+      $setup
+      program
+      [[ $box == Find ]] && xdotool key ctrl+f || xdotool key ctrl+r
+      waitfor "^$box\$"
+      verdict "$box above, $setup" '[[ ${S_##* < } == "$box*" && $A_ == "$box" ]]' "NOT ON TOP WITH THE KEYS"
+      closeOnTop "$setup"
+      b=$(window "^$box\$")
+      m=$(window '^Quillmark')
+      verdict "$box, $setup closed" '[[ $S_ != *"$box*"* && $(owner $b) == $(hex $m) ]]' "STILL LIFTED OR NOT OWNED"
+      xmessage -geometry 300x100+$((300 * S))+$((300 * S)) "another program" >/dev/null 2>&1 &
+      xm=$!
+      xdotool search --sync --onlyvisible --name '^xmessage' windowactivate >/dev/null 2>&1
+      sleep 1
+      verdict "$box, another program activated" 'under "$box" xmessage' "OVER THE OTHER PROGRAM"
+      kill "$xm" 2>/dev/null || true
+    done
+  done
+  start_editor
+  errorReport
+  program
+  xdotool key ctrl+f
+  waitfor '^Find$'
+  xdotool key F1
+  waitfor '^Help$'
+  verdict "Help from the lifted Find" '[[ ${S_##* < } == "Help*" ]]' "NOT ON TOP"
+  closeOnTop errorReport
+  verdict "Help, the report closed" '[[ $S_ != *"*"* ]]' "STILL LIFTED"
+  closeWindow '^Find$'
+  verdict "Help, Find closed" '[[ $S_ != *"*"* ]]' "STILL LIFTED"
+}
+
+item3() {
+  echo "  3. Windows asked while a lifted window is open:"
+  start_editor
+  errorReport
+  program
+  xdotool key ctrl+f
+  waitfor '^Find$'
+  closeOnTop errorReport
+  program
+  xdotool key F9
+  waitfor '^DXF Drawing'
+  programBeside '^DXF Drawing'
+  verdict "Find, report closed, F9, program" 'under "DXF Drawing" Quillmark && [[ $S_ != *"*"* ]]' \
+    "THE PROGRAM UNDER THE DXF WINDOW"
+  start_editor
+  coordinatesCalculator
+  program
+  xdotool key F9
+  waitfor '^DXF Drawing'
+  program
+  xdotool key ctrl+f
+  waitfor '^Find$'
+  closeOnTop coordinatesCalculator
+  verdict "Calculator, F9, Find, Calculator closed" '[[ $S_ != *"*"* ]]' "A WINDOW LIFTED"
+}
+
+item4() {
+  echo "  4. The Trace under a help viewer:"
+  local setup
+  for setup in coordinatesCalculator errorReport; do
+    start_editor
+    $setup
+    xdotool key F1
+    waitfor '^Help$'
+    program
+    xdotool key ctrl+Home shift+Down Delete  # the line the Trace cannot read
+    sleep 0.3
+    toolsItem 160
+    waitfor '^Trace$'
+    verdict "Trace, Help from $setup" '[[ ${S_##* < } == "Trace*" && $A_ == Trace ]]' "NOT ON TOP WITH THE KEYS"
+  done
+}
+
+for screen in $SCREENS; do
+  S=${screen#*@}
+  SW=${screen%x*}
+  SH=${screen%@*}
+  SH=${SH#*x}
+  export QT_SCALE_FACTOR=$S
+  echo "${screen%@*} at ${S}x:"
+  start_x "${screen%@*}"
+  for item in $ITEMS; do
+    # At 2x, items 1 and 2.
+    if ((S > 1)) && [[ $item != [12] ]]; then continue; fi
+    "item$item"
+  done
+  kill "${APID:-}" 2>/dev/null || true
+  stop_x
+done
+echo "$PASSED of $TRIED as they should be"
