@@ -51,6 +51,14 @@ struct DxfWindowTest : ::testing::Test {
             delete DXFForm.data();
     }
 
+    // A stored window rectangle of 700x500 at 30,40, in force or not.
+    void storePlace(bool inForce) {
+        host.Settings.DXFWindowPos = inForce;
+        host.Settings.DXFLeft = 30;
+        host.Settings.DXFTop = 40;
+        host.Settings.DXFWidth = 700;
+        host.Settings.DXFHeight = 500;
+    }
     TDXFForm* open(int mode, const char* x = "0", const char* y = "0", const char* m = "90") {
         ToolRequest r;
         r.editor = &editor;
@@ -118,11 +126,7 @@ TEST_F(DxfWindowTest, OneWindowWithTheSettingsReadAtCreationAndItsPlaceStoredAtC
 TEST_F(DxfWindowTest, LoadingADrawingKeepsTheWindowWhereItIs) {
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "stored place" : "design size");
-        host.Settings.DXFWindowPos = stored;
-        host.Settings.DXFLeft = 30;
-        host.Settings.DXFTop = 40;
-        host.Settings.DXFWidth = 700;
-        host.Settings.DXFHeight = 500;
+        storePlace(stored);
         TDXFForm* f = open(0);
         if (stored)
             EXPECT_EQ(f->pos(), QPoint(30, 40));
@@ -149,12 +153,8 @@ TEST_F(DxfWindowTest, OnTopKeepsTheWindowWhereItIsWithTheKeys) {
         for (const bool startOnTop : {false, true}) {
             SCOPED_TRACE(std::string(stored ? "stored place" : "design size") +
                          (startOnTop ? ", on top at creation" : ""));
-            host.Settings.DXFWindowPos = stored;
+            storePlace(stored);
             host.Settings.DXFOnTop = startOnTop;
-            host.Settings.DXFLeft = 30;
-            host.Settings.DXFTop = 40;
-            host.Settings.DXFWidth = 700;
-            host.Settings.DXFHeight = 500;
             TDXFForm* f = open(0);
             EXPECT_EQ(staysOnTop(f), startOnTop);
             f->resize(740, 520);
