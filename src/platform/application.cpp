@@ -24,8 +24,9 @@ namespace {
 // viewer) must not open under one of them: the user would see nothing come, and
 // what they type would go into a window they cannot see. So while such a window
 // shows, the window shown is lifted: its native window stays on top as well and,
-// unless it is window-modal (Qt blocks its owner through it), it belongs to no
-// window for the window manager. A window manager (openbox) puts a new window that
+// unless it is window-modal (Qt blocks its owner through it) or belongs to a modal
+// window (Qt blocks a window cut from that one's family), it belongs to no window
+// for the window manager. A window manager (openbox) puts a new window that
 // belongs to another right above the highest window of that one's family, not
 // above the others that stay on top (a help viewer is a window of its own), and
 // passes the raising of a modal window on to the window it belongs to; a window that
@@ -116,6 +117,26 @@ void giveOwnerBack(QWindow* native, QWindow* owner) {
 #endif
 }
 
+// Whether a window belongs, through its owners, to a modal window that shows. Qt
+// blocks every window outside the family of a modal window: cut from its owner, a
+// window asked from a modal window (a help viewer, a dialog of the Trace) would show
+// and take no click and no key, and the window manager could not activate it.
+bool belongsToModal(const QWindow* native) {
+    for (const QWindow* o = native->parent(QWindow::IncludeTransients); o; o = o->parent(QWindow::IncludeTransients))
+        if (o->isVisible() && o->modality() != Qt::NonModal)
+            return true;
+    return false;
+}
+
+// Whether lifting may take a window's owner. A window-modal window keeps it: Qt
+// blocks its owner through it. A window of a modal window's family keeps it, unless
+// it is modal itself: Qt never blocks the modal window shown last.
+bool mayTakeOwner(const QWidget* w, const QWindow* native) {
+    if (!native->transientParent() || w->windowModality() == Qt::WindowModal)
+        return false;
+    return w->isModal() || !belongsToModal(native);
+}
+
 // Lifts a window the program shows (`showing`) or brings to the front again, while
 // another window stays on top of its own. Only a window shown anew leaves its owner:
 // the window manager places a window where it belongs as it comes.
@@ -127,7 +148,7 @@ void lift(QWidget* w, bool showing) {
     if (!l)
         l = new Lift(w);
     setNativeOnTop(w, true);
-    if (showing && !l->ownerTaken && w->windowModality() != Qt::WindowModal && native->transientParent()) {
+    if (showing && !l->ownerTaken && mayTakeOwner(w, native)) {
         l->owner = native->transientParent();
         l->ownerTaken = true;
         native->setTransientParent(nullptr);

@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -339,4 +340,132 @@ TEST(Dialogs, StayingOnTopIsSetInPlace) {
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
     EXPECT_EQ(hides, 0);
+}
+
+namespace {
+// Records the windows that the window system's clicks and keys reach.
+struct InputSeen : QObject {
+    QList<QPointer<QWidget>> clicked, keyed;
+    InputSeen() { qApp->installEventFilter(this); }
+    ~InputSeen() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!o->isWidgetType() || !e->spontaneous())
+            return false;
+        if (e->type() == QEvent::MouseButtonPress)
+            clicked << static_cast<QWidget*>(o)->window();
+        else if (e->type() == QEvent::KeyPress)
+            keyed << static_cast<QWidget*>(o)->window();
+        return false;
+    }
+    bool reached(const QWidget* w) const {
+        auto has = [w](const QList<QPointer<QWidget>>& l) {
+            return std::any_of(l.begin(), l.end(), [w](const QPointer<QWidget>& p) { return p == w; });
+        };
+        return has(clicked) && has(keyed);
+    }
+    void clear() {
+        clicked.clear();
+        keyed.clear();
+    }
+};
+
+// Clicks the middle of a window and types a key there, through the window system:
+// a window that a modal window blocks gets neither.
+void clickAndType(QWidget* w) {
+    QWindow* native = w->windowHandle();
+    QTest::mouseClick(native, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    QTest::keyClick(native, Qt::Key_7);
+}
+}  // namespace
+
+// A window shown from a modal window that stays on top (a help viewer asked from
+// Options or from a box, a dialog of the Trace that does not hold the program) is
+// lifted with it while another window stays on top, but it still belongs to the
+// modal window: Qt blocks every window outside the modal window's family, so cut
+// from it, the window would show and take no click and no key.
+TEST(Dialogs, AWindowShownFromAModalWindowTakesTheUsersInput) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[86] Options\nThe options.\n[40] Box\nA box.\n"));
+    enum Modal { Options, Box, BoxOfOptions };
+    enum Shown { Help, ToolDialog, Dialog };
+    struct Case {
+        const char* what;
+        Modal modal;
+        Shown shown;
+        bool report;  // another window on top shows (the Error Report)
+    };
+    const Case cases[] = {
+        {"F1 in Options", Options, Help, false},
+        {"F1 in Options, the Error Report showing", Options, Help, true},
+        {"G Functions Set Up from the Trace", Options, ToolDialog, false},
+        {"G Functions Set Up from the Trace, the Error Report showing", Options, ToolDialog, true},
+        {"View Set UP from the Trace", Options, Dialog, false},
+        {"View Set UP from the Trace, the Error Report showing", Options, Dialog, true},
+        {"F1 in a box, the Error Report showing", Box, Help, true},
+        {"F1 in a box of Options", BoxOfOptions, Help, false},
+        {"F1 in a box of Options, the Error Report showing", BoxOfOptions, Help, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        main.show();
+        QWidget report(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        report.setVisible(c.report);
+        // Options, the Trace, the Calculator: application-modal, on top of their own.
+        QDialog options(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        options.setWindowModality(Qt::ApplicationModal);
+        korv::setHelpContext(&options, 86);
+        korv::installHelpKey(&options);
+        new QLineEdit(&options);
+        std::unique_ptr<QMessageBox> box;
+        QWidget* modal = &options;
+        if (c.modal != Box)
+            options.show();
+        if (c.modal != Options) {
+            box = std::make_unique<QMessageBox>(QMessageBox::Information, "Box", "No Intersection Found",
+                                                QMessageBox::Ok, c.modal == Box ? &main : &options);
+            korv::setHelpContext(box.get(), 40);
+            box->setWindowModality(Qt::ApplicationModal);
+            box->show();
+            modal = box.get();
+        }
+        modal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+        QPointer<QWidget> shown;
+        if (c.shown == Help) {
+            QTest::keyClick(modal->windowHandle(), Qt::Key_F1);
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->parentWidget() == modal && t->isVisible())
+                    shown = t;
+        } else {
+            shown = new QDialog(modal, c.shown == ToolDialog ? Qt::Tool : Qt::Dialog);
+            shown->setWindowFlag(Qt::WindowStaysOnTopHint);
+            shown->setAttribute(Qt::WA_DeleteOnClose);
+            auto* field = new QLineEdit(shown);
+            field->resize(200, 30);
+            shown->resize(200, 30);
+            shown->show();
+            shown->activateWindow();
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+        EXPECT_EQ(korv::staysOnTop(shown), true);
+        InputSeen seen;
+        clickAndType(shown);
+        EXPECT_TRUE(seen.reached(shown));
+
+        // Closed, it leaves the modal window open, and that takes the input again.
+        shown->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(modal->isVisible());
+        modal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+        seen.clear();
+        clickAndType(modal);
+        EXPECT_TRUE(seen.reached(modal));
+        if (box)
+            box->close();
+        options.close();
+    }
+    korv::setHelpFile(QString());
 }

@@ -425,6 +425,58 @@ TEST_F(TraceWindowTest, GCodeSetsLoadSaveAndDelete) {
     EXPECT_TRUE(trace->traceEnabled());
 }
 
+// The Trace runs modally and stays on top: its two set-up dialogs, asked with its
+// buttons, take the user's clicks and keys, delivered by the window system (Qt drops
+// those of a window that a modal window blocks), and close alone, with their close
+// button or with Escape, giving the Trace back.
+TEST_F(TraceWindowTest, TheSetUpDialogsOfTheModalTraceTakeTheUsersInput) {
+    enum Close { CloseButton, Escape };
+    struct Case {
+        const char* what;
+        QPushButton* TTrace1::*button;
+        Close close;
+    };
+    const Case cases[] = {{"G Functions Set Up, its close button", &TTrace1::GCodeSetBtn, CloseButton},
+                          {"G Functions Set Up, Escape", &TTrace1::GCodeSetBtn, Escape},
+                          {"View Set UP, its Cancel button", &TTrace1::ViewSetup, CloseButton},
+                          {"View Set UP, Escape", &TTrace1::ViewSetup, Escape}};
+    // Clicks a widget through the window system, at its middle.
+    const auto clickAt = [](QWidget* w) {
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace = new TTrace1;
+        trace->setProgram({"G0 X1"});
+        trace->setWindowModality(Qt::ApplicationModal);  // as its opener runs it
+        trace->show();
+        trace->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(trace));
+        clickAt(trace->*c.button);
+        QDialog* d = c.button == &TTrace1::GCodeSetBtn ? static_cast<QDialog*>(GCodeSet) : ViewSetUp;
+        ASSERT_TRUE(d && d->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QLineEdit* field = GCodeSet ? GCodeSet->SpotDr : ViewSetUp->XCorner;
+        field->clear();
+        clickAt(field);
+        QTest::keyClick(d->windowHandle(), Qt::Key_Home);  // the masked field's cursor stands where clicked
+        QTest::keyClick(d->windowHandle(), Qt::Key_7);
+        EXPECT_EQ(field->text().trimmed(), "7");
+
+        const QPointer<QDialog> dialog = d;
+        if (c.close == Escape)
+            QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+        else
+            clickAt(GCodeSet ? GCodeSet->BitBtn2 : ViewSetUp->CancelBtn);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+        ASSERT_TRUE(trace);
+        EXPECT_TRUE(trace->isVisible());
+        EXPECT_TRUE(trace->traceEnabled());
+        delete trace.data();
+    }
+}
+
 TEST_F(TraceWindowTest, ClosingTheTraceClosesItsDialogsAndKeepsTheSetList) {
     settings.GCodeList = QStringList{"0", "Default"};
     open({"G0 X1"});
