@@ -32,7 +32,6 @@ PARTS="${1:-1 2 3}"
 PASSED=0
 TRIED=0
 
-active() { name_of "$(xdotool getactivewindow 2>/dev/null || echo 0)" 2>/dev/null || true; }
 # Reports the stacking after a window was asked for; ok when the window whose name
 # matches is on top of every other window of the program and is the active one.
 check() {
@@ -53,7 +52,6 @@ check() {
   printf '    %-34s %s   [keys: %s] %s\n' "$what:" "$s" "$act" "$verdict"
 }
 start() { start_editor; }
-menu() { xdotool mousemove "$1" 27 click 1; sleep 0.6; xdotool mousemove "$2" "$3" click 1; }
 fileItem() { menu 36 66 "$1"; }
 toolsItem() { menu 351 376 "$1"; }
 cycle() {  # MacroCycles > Drilling > LineAtAngle
@@ -65,11 +63,6 @@ cycle() {  # MacroCycles > Drilling > LineAtAngle
 }
 program() { xdotool mousemove 950 720 click 1; sleep 0.4; }  # a place of the program no window covers
 # The DXF window's OnTop box, from the window's client corner.
-# The client area of a window: "x y width height" in screen pixels.
-client_of() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
-}
 dxf() { xdotool search --onlyvisible --name '^DXF Drawing' | head -n 1; }
 onTopBox() {
   local x y w h

@@ -37,17 +37,11 @@ SCREENS="${2:-1024x768@1 1280x1024@1 1920x1080@2}"
 PASSED=0
 TRIED=0
 
-# A place given at 1x, on the screen at the scale tried: the main window's client
-# area starts 19 pixels down, below the window manager's title bar.
-at() { xdotool mousemove $(($1 * S)) $((19 + ($2 - 19) * S)); }
-click() { at "$1" "$2"; xdotool click 1; }
-menu() { click "$1" 27; sleep 0.6; click "$2" "$3"; }
 toolsItem() { menu 351 376 "$1"; }
 program() { xdotool mousemove $((SW - 74)) $((SH - 48)) click 1; sleep 0.4; }  # no window covers it
 programBeside() {  # a click into the program beside the window named
   local x y w h p px py
-  read -r x y w h < <(xwininfo -id "$(window "$1")" | awk '/Absolute upper-left X/ {x = $NF}
-    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+  read -r x y w h < <(client_of "$(window "$1")")
   for p in "$((SW - 74)) $((SH - 48))" "$((74 * S)) $((SH - 48))" "$((SW - 74)) $((120 * S))"; do
     read -r px py <<<"$p"
     if ((px < x - 10 || px > x + w + 10 || py < y - 40 || py > y + h + 10)); then
@@ -57,8 +51,6 @@ programBeside() {  # a click into the program beside the window named
     fi
   done
 }
-active() { name_of "$(xdotool getactivewindow 2>/dev/null || echo 0)" 2>/dev/null || true; }
-window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
 closeWindow() { wmctrl -ic "$(window "$1")"; sleep 1; }
 owner() { xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*# //p'; }
 hex() { printf '0x%x' "$1"; }
@@ -67,12 +59,12 @@ errorReport() { toolsItem 160; waitfor '^Error Report$'; }
 coordinatesCalculator() { click 202 27; waitfor '^Coordinates Calculator$'; }
 dxf() { window '^DXF Drawing'; }
 dxfOnTop() {  # the DXF window, moved off the menu bar, with OnTop ticked
-  local x y
+  local x y w h
   xdotool key F9
   waitfor '^DXF Drawing'
   xdotool windowmove "$(dxf)" $((150 * S)) $((120 * S))
   sleep 0.8
-  read -r x y < <(xwininfo -id "$(dxf)" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+  read -r x y w h < <(client_of "$(dxf)")
   xdotool mousemove $((x + 526 * S)) $((y + 333 * S)) click 1
   sleep 1
 }
@@ -85,20 +77,6 @@ closeOnTop() {
   esac
 }
 
-# Says what was seen after a step: ok when the test (a shell condition on the
-# stacking S_, the active window A_ and what the step set) holds.
-verdict() {
-  local what="$1" test="$2" why="$3"
-  S_=$(stacking_line)
-  A_=$(active)
-  TRIED=$((TRIED + 1))
-  if eval "$test"; then
-    PASSED=$((PASSED + 1))
-    printf '    %-52s %s   [keys: %s] ok\n' "$what:" "$S_" "$A_"
-  else
-    printf '    %-52s %s   [keys: %s] %s\n' "$what:" "$S_" "$A_" "$why"
-  fi
-}
 # Whether window A lies under window B in the stacking line S_.
 under() { [[ " < $S_ < " == *" < $1"?(\*)" <"*" $2"?(\*)" < "* ]]; }
 

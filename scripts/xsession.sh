@@ -4,7 +4,8 @@
 # server and the window manager and removes WORK. start_x WxH starts Xvfb on a free
 # display with that screen and openbox on it, exports DISPLAY and sets XPID and
 # WMPID; stop_x ends both. The functions after them serve the scripts that start the
-# editor (EXE) on a program the Trace cannot read and look at its windows' stacking.
+# editor (EXE) on a program the Trace cannot read, look at its windows' stacking and
+# click at places given at 1x on a screen at the scale S (1 when not set).
 need_x_packages() {
   local missing=() p sudo=""
   for p in xvfb openbox xdotool x11-utils "$@"; do
@@ -61,14 +62,44 @@ waitfor() {
 }
 
 # Starts the editor afresh, with fresh settings, on a program whose first line the
-# Trace cannot read (it opens the Error Report).
+# Trace cannot read (it opens the Error Report), or on the program text given.
 start_editor() {
   kill "${APID:-}" 2>/dev/null || true
   wait "${APID:-}" 2>/dev/null || true
   rm -rf "$WORK/cfg" && mkdir -p "$WORK/cfg"
-  printf 'G1 X1.2.3 Y0 F100\r\nG0 X10 Y10\r\n' >"$WORK/a.ngc"
+  printf '%s' "${1:-$'G1 X1.2.3 Y0 F100\r\nG0 X10 Y10\r\n'}" >"$WORK/a.ngc"
   KORVANE_REGISTRY="$WORK/cfg/registry.json" "$EXE" "$WORK/a.ngc" >/dev/null 2>&1 &
   APID=$!
   xdotool search --sync --onlyvisible --name '^Quillmark' >/dev/null
   sleep 1
+}
+
+# A place given at 1x, on the screen at the scale S: the main window's client area
+# starts 19 pixels down, below the window manager's title bar.
+at() { xdotool mousemove $(($1 * ${S:-1})) $((19 + ($2 - 19) * ${S:-1})); }
+click() { at "$1" "$2"; xdotool click 1; }
+menu() { click "$1" 27; sleep 0.6; click "$2" "$3"; }  # a menu, then its item
+# The name of the active window, and the first shown window whose name matches.
+active() { name_of "$(xdotool getactivewindow 2>/dev/null || echo 0)" 2>/dev/null || true; }
+window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+# The client area of a window: "x y width height" in screen pixels.
+client_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
+# Says what was seen after a step and counts it in TRIED, and in PASSED when the
+# test (a shell condition on the stacking S_, the active window A_ and what the step
+# set) holds: "ok", else why.
+verdict() {
+  local what="$1" test="$2" why="$3"
+  S_=$(stacking_line)
+  A_=$(active)
+  TRIED=$((TRIED + 1))
+  if eval "$test"; then
+    PASSED=$((PASSED + 1))
+    printf '    %-52s %s   [keys: %s] ok\n' "$what:" "$S_" "$A_"
+  else
+    printf '    %-52s %s   [keys: %s] %s\n' "$what:" "$S_" "$A_" "$why"
+  fi
 }

@@ -5,6 +5,7 @@
 #include "platform/screenfit.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,9 +180,10 @@ public:
         auto* key = static_cast<QKeyEvent*>(e);
         if (!isHelpKey(key))
             return false;
-        // The focused widget and its parents up to its window get the key first.
+        // The focused widget and its parents up to its window get the key first;
+        // not in a file dialog, whose file name field takes every key.
         QPointer<QWidget> target = static_cast<QWidget*>(watched);
-        if (dispatch(target, key) || !target)
+        if (!qobject_cast<const QFileDialog*>(target->window()) && (dispatch(target, key) || !target))
             return true;
         // A window without a topic of its own (a message box, Qt's own dialogs)
         // answers as the window it belongs to would: that window's key handling

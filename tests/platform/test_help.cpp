@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QTest>
 #include <QLineEdit>
@@ -295,6 +296,44 @@ TEST(Help, AWindowWithoutATopicAnswersWithTheTopicOfItsOwner) {
     korv::setHelpFile(QString());
 }
 
+
+// F1 in a file dialog (the Save dialog of the Communication window, asked while
+// receiving) answers as the window it belongs to, though its file name field takes
+// every key.
+TEST(Help, F1InAFileDialogAnswersAsTheWindowItBelongsTo) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[50] Receive\nReceiving.\n[86] Options\nThe options.\n"));
+    QWidget main;
+    korv::installHelpKey(&main);
+    main.show();
+    OwnHelpWindow comm(&main, Qt::Window | Qt::WindowStaysOnTopHint);  // its topic in its own key handling
+    comm.context = 50;
+    QDialog options(&main);
+    korv::setHelpContext(&options, 86);
+    const struct {
+        const char* name;
+        QWidget* owner;
+        int shown;
+    } cases[] = {{"own key handling", &comm, 50}, {"a context only", &options, 86}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.owner->show();
+        QFileDialog dialog(c.owner, "Save As");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
+        EXPECT_EQ(korv::shownHelpContext(), c.shown);
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<QTextBrowser*>(t))
+                t->close();
+        dialog.close();
+        c.owner->hide();
+    }
+    korv::setHelpFile(QString());
+}
 
 namespace {
 // The help windows on the screen: the viewer and the keyword search.

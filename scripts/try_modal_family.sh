@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# try_modal_family.sh [ITEMS] [SCREENS]: under a real X server with a window manager
+# (Xvfb + openbox), each case from a fresh start with fresh settings, tries the
+# windows the program shows from a modal window (the Calculator, Options, the Trace,
+# a message box, the Speed Feed Calculator ...), which stay on top of their own:
+# 1. F1 in the Calculator (F10), in Options, in the Trace, in the Calculator's
+#    "Invalid expression" box and in a box shown while the Error Report shows (F11
+#    with no database alias);
+# 2. the Trace's "G Code Set Up" and "Trace  Window Setup": a number typed into a
+#    field of the dialog, which is closed with its own button, with Escape and with
+#    Alt+F4;
+# 3. the other windows asked from a modal window or from a window of one: F1 in the
+#    About box, the Speed Feed Calculator, the field calculator, the save prompt, the
+#    Trace's two dialogs and the box of View Set UP, the Communication window (Upload
+#    and a send from the command line, /S), the Save dialog of DownLoad, the font
+#    dialog of Options, and the field calculator asked with "=" in a field of Options
+#    and of View Set UP.
+# Each window must come up on top with the keys, take a click into it and the keys
+# typed then (Ctrl+A Ctrl+C put what it holds on the clipboard), and close alone,
+# the window it was asked from active again. Prints the stacking of the windows
+# (bottom < top, "*" for a window that stays on top), the window with the keys and
+# "ok" or what is wrong. ITEMS chooses the items ("1 2 3" when left out), SCREENS
+# the screens ("1024x768@1 1920x1080@2" when left out: WxH@SCALE, SCALE 2 with
+# QT_SCALE_FACTOR=2; at 2x only item 1). Needs the Release build (./run builds it);
+# installs the X packages it uses. The clicks are at the places of the menus and
+# controls at 1x, scaled.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+EXE="${EXE:-$ROOT/build/release/src/frame/korvane}"
+ALIAS="${ALIAS:-$ROOT/build/release/src/companions/alias/alias}"
+[[ -x "$EXE" && -x "$ALIAS" ]] || { echo "Build the programs first (./run)."; exit 1; }
+
+source "$ROOT/scripts/xsession.sh"
+begin_x_session xclip
+ITEMS="${1:-1 2 3}"
+SCREENS="${2:-1024x768@1 1920x1080@2}"
+PASSED=0
+TRIED=0
+READABLE=$'G0 X10 Y10\r\nG1 X20 F100\r\n'  # a program the Trace reads
+TOPIC=$'*?\n?*'  # a help topic: its title, then its text (a field holds one line)
+
+fileItem() { menu 36 66 "$1"; }
+toolsItem() { menu 351 376 "$1"; }
+program() { xdotool mousemove $((SW - 74)) $((SH - 48)) click 1; sleep 0.4; }  # no window covers it
+hexId() { printf '0x%x' "$1"; }
+# The window the program showed last, the top one and the one with the keys.
+newest() { xprop -root _NET_CLIENT_LIST | sed 's/.*# //;s/,//g' | tr ' ' '\n' | tail -n 1; }
+topWindow() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //;s/,//g' | tr ' ' '\n' | tail -n 1; }
+activeWindow() { hexId "$(xdotool getactivewindow 2>/dev/null || echo 0)"; }
+listed() { xprop -root _NET_CLIENT_LIST | sed 's/.*# //;s/,//g' | tr ' ' '\n' | grep -qx "$1"; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# Waits for a new window of the program, shown after the window given.
+waitNew() {
+  local before="$1" i
+  for i in $(seq 50); do
+    [[ $(newest) != "$before" ]] && break
+    sleep 0.1
+  done
+  sleep 0.8
+}
+# A place in the client area of a window, given at 1x from its corner.
+inWindow() {
+  local x y w h
+  read -r x y w h < <(client_of "$1")
+  xdotool mousemove $((x + $2 * S)) $((y + $3 * S))
+}
+inMiddle() {
+  local x y w h
+  read -r x y w h < <(client_of "$1")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+}
+
+# The window just shown (ID), asked from the window FROM: on top with the keys; a
+# click at X Y of its client area (at 1x; its middle for "-") and the KEYS typed
+# then leave on the clipboard a text that CLIP (a pattern) matches; closed with
+# CLOSE (keys, or "click X Y"), it is gone and FROM has the keys again.
+tryWindow() {
+  local what="$1" id="$2" from="$3" cx="$4" cy="$5" keys="$6" clip="$7" close="$8"
+  verdict "$what, shown" '[[ $(topWindow) == "$id" && $(activeWindow) == "$id" ]]' "NOT ON TOP WITH THE KEYS"
+  printf none | xclip -selection clipboard
+  if [[ $cx == - ]]; then inMiddle "$id"; else inWindow "$id" "$cx" "$cy"; fi
+  xdotool click 1
+  sleep 0.3
+  # shellcheck disable=SC2086
+  xdotool key --delay 80 $keys ctrl+a ctrl+c
+  sleep 0.5
+  verdict "$what, a click and keys" '[[ $(activeWindow) == "$id" && $(clipboard) == $clip ]]' \
+    "THE CLICK OR THE KEYS DID NOT REACH IT (clipboard: $(clipboard | head -c 30))"
+  if [[ $close == click* ]]; then
+    read -r _ cx cy <<<"$close"
+    inWindow "$id" "$cx" "$cy"
+    xdotool click 1
+  else
+    # shellcheck disable=SC2086
+    xdotool key $close
+  fi
+  sleep 1
+  verdict "$what, closed with ${close%% *}" '! listed "$id" && listed "$from" && [[ $(activeWindow) == "$from" ]]' \
+    "NOT CLOSED ALONE, OR THE WINDOW ASKED FROM NOT ACTIVE"
+}
+
+# F1 in the window with the keys: the Help viewer must take a click and keys and
+# close alone (Alt+F4 unless told otherwise).
+helpFrom() {
+  local what="$1" close="${2:-alt+F4}" from last
+  from=$(activeWindow)
+  last=$(newest)
+  xdotool key F1
+  waitNew "$last"
+  tryWindow "Help from $what" "$(newest)" "$from" - - "" "$TOPIC" "$close"
+}
+
+# The modal windows, each opened from a fresh start and left with the keys.
+calculator() { start_editor "$READABLE"; program; xdotool key F10; waitfor '^Calculator$'; }
+options() { start_editor "$READABLE"; program; fileItem 296; waitfor '^Options$'; }
+trace() { start_editor "$READABLE"; program; toolsItem 160; waitfor '^Trace$'; }
+invalidExpression() {
+  local last
+  calculator
+  last=$(newest)
+  xdotool type '1+'
+  xdotool key Return
+  waitNew "$last"
+}
+boxUnderReport() {  # F11 with no database alias, the Error Report showing
+  local last
+  start_editor
+  toolsItem 160
+  waitfor '^Error Report$'
+  program
+  last=$(newest)
+  xdotool key F11
+  waitNew "$last"
+}
+
+item1() {
+  echo "  1. F1 in a modal window:"
+  calculator; helpFrom "the Calculator"
+  options; helpFrom "Options"
+  trace; helpFrom "the Trace"
+  invalidExpression; helpFrom "the Invalid expression box"
+  boxUnderReport; helpFrom "the box of F11 under the Error Report"
+}
+
+# The Trace's dialogs: a button of the Trace's panel, at 1x from the right edge and
+# the top of its client area.
+traceButton() {
+  local x y w h
+  read -r x y w h < <(client_of "$(window '^Trace$')")
+  xdotool mousemove $((x + w - 89 * S)) $((y + $1 * S)) click 1
+}
+gcodeSetUp() { traceButton 376; waitfor '^G Functions Set Up$'; }
+viewSetUp() { traceButton 351; waitfor '^View Set UP$'; }
+
+item2() {
+  echo "  2. The Trace's two dialogs:"
+  local close t
+  for close in "click 348 396" Escape alt+F4; do
+    trace
+    t=$(activeWindow)
+    gcodeSetUp
+    tryWindow "G Functions Set Up" "$(hexId "$(window '^G Functions Set Up$')")" "$t" 373 55 \
+      "End BackSpace BackSpace BackSpace 5 5" "55*" "$close"  # the masked field copies its blanks
+  done
+  for close in "click 239 311" Escape alt+F4; do
+    trace
+    t=$(activeWindow)
+    viewSetUp
+    tryWindow "View Set UP" "$(hexId "$(window '^View Set UP$')")" "$t" 239 248 "ctrl+a 1 2" 12 "$close"
+  done
+}
+
+# A window asked by the keys or clicks given, from the window with the keys.
+asked() {  # WHAT, then the command that asks for it; the rest as tryWindow's
+  local what="$1" ask="$2" from last
+  shift 2
+  from=$(activeWindow)
+  last=$(newest)
+  eval "$ask"
+  waitNew "$last"
+  tryWindow "$what" "$(newest)" "$from" "$@"
+}
+
+# Ends the editor as the user does (it writes its settings then), and starts it
+# again with the settings kept and the arguments given.
+closeEditor() { program; xdotool key alt+F4; wait "${APID:-}" 2>/dev/null || true; }
+launchEditor() {
+  KORVANE_REGISTRY="$WORK/cfg/registry.json" "$EXE" "$@" >/dev/null 2>&1 &
+  APID=$!
+  xdotool search --sync --onlyvisible --name '^Quillmark' >/dev/null
+  sleep 1
+}
+# Clicks at a place of the window with the keys, given at 1x from its client corner.
+clickIn() { inWindow "$(activeWindow)" "$1" "$2"; xdotool click 1; sleep 0.3; }
+
+item3() {
+  echo "  3. The other windows asked from a modal window or a window of one:"
+  start_editor "$READABLE"; program; menu 539 567 138; waitfor '^About'; helpFrom "the About box"
+  # The Speed Feed Calculator needs the database alias: alias registers it from the
+  # settings the editor wrote as it closed.
+  start_editor "$READABLE"; closeEditor
+  KORVANE_REGISTRY="$WORK/cfg/registry.json" "$ALIAS" >/dev/null 2>&1 || true
+  launchEditor "$WORK/a.ngc"
+  program; xdotool key F11; waitfor '^Speed Feed Calculator'; helpFrom "the Speed Feed Calculator"
+  start_editor "$READABLE"; program; xdotool type q; fileItem 114; waitfor '^Confirmation$'
+  helpFrom "the save prompt"
+  trace; gcodeSetUp; helpFrom "G Functions Set Up"
+  trace; viewSetUp; helpFrom "View Set UP"
+  trace; viewSetUp; clickIn 239 248; xdotool key ctrl+a BackSpace Return; waitNew 0
+  helpFrom "the box of View Set UP (OK, no screen size)"
+  trace; viewSetUp; clickIn 239 248; xdotool key ctrl+a
+  asked "the field calculator of View Set UP" "xdotool type =" 280 173 "ctrl+a 2 asterisk 3" '2\*3' Return
+  options; clickIn 473 80; xdotool key ctrl+a
+  asked "the field calculator of Options" "xdotool type =" 280 173 "ctrl+a 4" 4 Return
+  options; asked "the font dialog of Options" "clickIn 130 96" 618 45 "ctrl+a 1 2" 12 Escape  # its size
+  options; clickIn 130 96; waitfor '^Font$'; helpFrom "the font dialog of Options"
+  start_editor "$READABLE"; program; fileItem 272; waitfor '^Communication'; helpFrom "Upload"
+  start_editor "$READABLE"; program; fileItem 92; waitfor '^Communication'
+  asked "the Save dialog of DownLoad" "clickIn 621 516" 310 358 "ctrl+a O 1 2" 'O12*' Escape
+  start_editor "$READABLE"; program; fileItem 92; waitfor '^Communication'
+  clickIn 621 516; waitfor '^Save As$'; helpFrom "the Save dialog of DownLoad"
+  start_editor "$READABLE"; closeEditor; launchEditor /S "$WORK/a.ngc"; waitfor '^Communication'
+  helpFrom "the Communication window of /S"
+}
+
+for screen in $SCREENS; do
+  S=${screen#*@}
+  SW=${screen%x*}
+  SH=${screen%@*}
+  SH=${SH#*x}
+  export QT_SCALE_FACTOR=$S
+  echo "${screen%@*} at ${S}x:"
+  start_x "${screen%@*}"
+  for item in $ITEMS; do
+    if ((S > 1)) && [[ $item != 1 ]]; then continue; fi
+    "item$item"
+  done
+  kill "${APID:-}" 2>/dev/null || true
+  stop_x
+done
+echo "$PASSED of $TRIED as they should be"
