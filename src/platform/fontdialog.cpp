@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,23 @@ QFont withMatchingStyleName(QFont font) {
     return font;
 }
 
+// Qt's font dialog as a part of this window. Ending it ends the window: left to
+// itself, the part would close alone (Escape, Enter in its lists) and leave an empty
+// window. The keys that end a dialog go on to the window, so that Enter in its
+// fields presses OK.
+class FontChooser : public QFontDialog {
+public:
+    using QFontDialog::QFontDialog;
+
+    void done(int result) override {
+        if (auto* window = qobject_cast<QDialog*>(parentWidget()))
+            window->done(result);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+};
+
 }  // namespace
 
 FontColorDialog::FontColorDialog(const QFont& font, const QColor& color, QWidget* parent)
@@ -48,7 +66,7 @@ FontColorDialog::FontColorDialog(const QFont& font, const QColor& color, QWidget
     setWindowTitle(tr("Font"));
     keepOnScreen(this);
     auto* v = new QVBoxLayout(this);
-    m_fonts = new QFontDialog(withMatchingStyleName(font), this);
+    m_fonts = new FontChooser(withMatchingStyleName(font), this);
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     m_fonts->setWindowFlags(Qt::Widget);
     v->addWidget(m_fonts);

@@ -1,8 +1,12 @@
-// The font dialog with colour: what it hands back when the user only presses OK.
+// The font dialog with colour: what it hands back when the user only presses OK, and
+// the keys that end it.
 #include "platform/fontdialog.h"
 #include "support/qtprint.h"
 
 #include <QFontDatabase>
+#include <QListView>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 TEST(FontColorDialog, OkWithoutChangesGivesTheFontBack) {
@@ -30,5 +34,31 @@ TEST(FontColorDialog, OkWithoutChangesGivesTheFontBack) {
         EXPECT_EQ(got.bold(), f.bold()) << qPrintable(f.family());
         EXPECT_EQ(got.pointSize(), f.pointSize()) << qPrintable(f.family());
         EXPECT_EQ(dlg.selectedColor(), QColor(Qt::darkBlue));
+    }
+}
+
+// Escape and Enter typed in the font part (in its family field, where the keys
+// start, or in its family list) end the whole dialog: Escape cancels it, Enter
+// presses OK.
+TEST(FontColorDialog, EscapeCancelsAndEnterPressesOk) {
+    const struct {
+        Qt::Key key;
+        bool inList;
+        int result;
+    } cases[] = {{Qt::Key_Escape, false, QDialog::Rejected}, {Qt::Key_Return, false, QDialog::Accepted},
+                 {Qt::Key_Enter, false, QDialog::Accepted},   {Qt::Key_Escape, true, QDialog::Rejected},
+                 {Qt::Key_Return, true, QDialog::Accepted}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(QTest::toString(c.key)) + (c.inList ? " in the list" : " in the field"));
+        korv::FontColorDialog dlg(QFont(), Qt::black);
+        dlg.setResult(-1);
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        if (c.inList)
+            dlg.findChild<QListView*>()->setFocus();
+        QTest::keyClick(dlg.windowHandle(), c.key);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), c.result);
     }
 }
