@@ -42,14 +42,17 @@ TEST(FontColorDialog, OkWithoutChangesGivesTheFontBack) {
 // presses OK.
 TEST(FontColorDialog, EscapeCancelsAndEnterPressesOk) {
     const struct {
+        const char* what;
         Qt::Key key;
         bool inList;
         int result;
-    } cases[] = {{Qt::Key_Escape, false, QDialog::Rejected}, {Qt::Key_Return, false, QDialog::Accepted},
-                 {Qt::Key_Enter, false, QDialog::Accepted},   {Qt::Key_Escape, true, QDialog::Rejected},
-                 {Qt::Key_Return, true, QDialog::Accepted}};
+    } cases[] = {{"Escape in the field", Qt::Key_Escape, false, QDialog::Rejected},
+                 {"Return in the field", Qt::Key_Return, false, QDialog::Accepted},
+                 {"Enter in the field", Qt::Key_Enter, false, QDialog::Accepted},
+                 {"Escape in the list", Qt::Key_Escape, true, QDialog::Rejected},
+                 {"Return in the list", Qt::Key_Return, true, QDialog::Accepted}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(QTest::toString(c.key)) + (c.inList ? " in the list" : " in the field"));
+        SCOPED_TRACE(c.what);
         korv::FontColorDialog dlg(QFont(), Qt::black);
         dlg.setResult(-1);
         dlg.show();
