@@ -12,7 +12,8 @@
 #    ordinary window of the main window again (no "*", owned by the main window), and
 #    a window of another program activated then (xmessage) must lie above it; a help
 #    viewer asked with F1 from Find above the report must be ordinary once the report
-#    has closed;
+#    has closed, and Find and that viewer must lie above the main window once the
+#    report has closed after the main window was minimised and restored;
 # 3. F9 with Find open after the report has closed, then a click into the program:
 #    the main window above the DXF window, neither on top; the Coordinates
 #    Calculator, F9, Ctrl+F, then the calculator closed: neither on top;
@@ -130,6 +131,21 @@ item2() {
   verdict "Help, the report closed" '[[ $S_ != *"*"* ]]' "STILL LIFTED"
   closeWindow '^Find$'
   verdict "Help, Find closed" '[[ $S_ != *"*"* ]]' "STILL LIFTED"
+  start_editor
+  errorReport
+  program
+  xdotool key ctrl+f
+  waitfor '^Find$'
+  xdotool key F1
+  waitfor '^Help$'
+  m=$(window '^Quillmark')
+  xdotool windowminimize "$m"
+  sleep 1
+  xdotool windowactivate "$m"
+  sleep 1
+  closeOnTop errorReport
+  verdict "Find and Help, main restored, the report closed" \
+    'under Quillmark Find && under Find Help && [[ $S_ != *"*"* ]]' "UNDER THE MAIN WINDOW OR STILL LIFTED"
 }
 
 item3() {
@@ -175,20 +191,13 @@ item4() {
   done
 }
 
-for screen in $SCREENS; do
-  S=${screen#*@}
-  SW=${screen%x*}
-  SH=${screen%@*}
-  SH=${SH#*x}
-  export QT_SCALE_FACTOR=$S
-  echo "${screen%@*} at ${S}x:"
-  start_x "${screen%@*}"
+items() {
+  local item
   for item in $ITEMS; do
     # At 2x, items 1 and 2.
     if ((S > 1)) && [[ $item != [12] ]]; then continue; fi
     "item$item"
   done
-  kill "${APID:-}" 2>/dev/null || true
-  stop_x
-done
+}
+each_screen "$SCREENS" items
 echo "$PASSED of $TRIED as they should be"

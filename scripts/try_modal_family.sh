@@ -223,19 +223,12 @@ item3() {
   helpFrom "the Communication window of /S"
 }
 
-for screen in $SCREENS; do
-  S=${screen#*@}
-  SW=${screen%x*}
-  SH=${screen%@*}
-  SH=${SH#*x}
-  export QT_SCALE_FACTOR=$S
-  echo "${screen%@*} at ${S}x:"
-  start_x "${screen%@*}"
+items() {
+  local item
   for item in $ITEMS; do
     if ((S > 1)) && [[ $item != 1 ]]; then continue; fi
     "item$item"
   done
-  kill "${APID:-}" 2>/dev/null || true
-  stop_x
-done
+}
+each_screen "$SCREENS" items
 echo "$PASSED of $TRIED as they should be"

@@ -103,3 +103,22 @@ verdict() {
     printf '    %-52s %s   [keys: %s] %s\n' "$what:" "$S_" "$A_" "$why"
   fi
 }
+
+# Runs the command given on each screen of the list (WxH@SCALE ...), each in an X
+# server of its own: sets S (the scale), SW and SH (the screen's size) and
+# QT_SCALE_FACTOR, and ends the program started (APID) before the server.
+each_screen() {
+  local screen
+  for screen in $1; do
+    S=${screen#*@}
+    SW=${screen%x*}
+    SH=${screen%@*}
+    SH=${SH#*x}
+    export QT_SCALE_FACTOR=$S
+    echo "${screen%@*} at ${S}x:"
+    start_x "${screen%@*}"
+    "$2"
+    kill "${APID:-}" 2>/dev/null || true
+    stop_x
+  done
+}

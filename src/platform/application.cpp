@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #if QT_CONFIG(xcb)
 #include <QGuiApplication>
 #include <xcb/xcb.h>
@@ -48,7 +52,10 @@ public:
     explicit Lift(QWidget* window) : QObject(window) { setObjectName(QLatin1String(kLiftName)); }
     QPointer<QWindow> owner;  // the window it belonged to
     bool ownerTaken = false;
+    quint64 order = 0;  // when it was lifted last: the later, the higher it lies
 };
+
+quint64 g_lifts = 0;
 
 Lift* liftOf(const QWidget* w) {
     return static_cast<Lift*>(w->findChild<QObject*>(QLatin1String(kLiftName), Qt::FindDirectChildrenOnly));
@@ -147,6 +154,7 @@ void lift(QWidget* w, bool showing) {
     Lift* l = liftOf(w);
     if (!l)
         l = new Lift(w);
+    l->order = ++g_lifts;
     setNativeOnTop(w, true);
     if (showing && !l->ownerTaken && mayTakeOwner(w, native)) {
         l->owner = native->transientParent();
@@ -166,11 +174,24 @@ void unlift(QWidget* w) {
     delete l;
 }
 
-// Ends every lift that no window on top of its own holds any more.
+// Ends every lift that no window on top of its own holds any more. A window still
+// shown stays above the ordinary windows, as it lay while lifted, in the order the
+// windows were lifted: a window manager (openbox) puts a window that leaves the
+// windows on top under the active one, and Find would lie under the main window it
+// belongs to.
 void settle() {
+    std::vector<std::pair<quint64, QPointer<QWidget>>> ending;
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (liftOf(t) && (!t->isVisible() || !anotherOnTopShows(t)))
-            unlift(t);
+        if (const Lift* l = liftOf(t); l && (!t->isVisible() || !anotherOnTopShows(t)))
+            ending.emplace_back(l->order, t);
+    std::sort(ending.begin(), ending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, t] : ending) {
+        if (!t)
+            continue;
+        unlift(t);
+        if (t->isVisible())
+            t->raise();
+    }
 }
 
 }  // namespace
