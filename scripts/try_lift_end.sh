@@ -96,6 +96,17 @@ item1() {
   done
 }
 
+# A fresh start, the Error Report, Find and a help viewer asked from Find.
+helpFromFindAboveReport() {
+  start_editor
+  errorReport
+  program
+  xdotool key ctrl+f
+  waitfor '^Find$'
+  xdotool key F1
+  waitfor '^Help$'
+}
+
 item2() {
   echo "  2. Find and Replace once the window on top has closed:"
   local setup box b m xm
@@ -119,25 +130,13 @@ item2() {
       kill "$xm" 2>/dev/null || true
     done
   done
-  start_editor
-  errorReport
-  program
-  xdotool key ctrl+f
-  waitfor '^Find$'
-  xdotool key F1
-  waitfor '^Help$'
+  helpFromFindAboveReport
   verdict "Help from the lifted Find" '[[ ${S_##* < } == "Help*" ]]' "NOT ON TOP"
   closeOnTop errorReport
   verdict "Help, the report closed" '[[ $S_ != *"*"* ]]' "STILL LIFTED"
   closeWindow '^Find$'
   verdict "Help, Find closed" '[[ $S_ != *"*"* ]]' "STILL LIFTED"
-  start_editor
-  errorReport
-  program
-  xdotool key ctrl+f
-  waitfor '^Find$'
-  xdotool key F1
-  waitfor '^Help$'
+  helpFromFindAboveReport
   m=$(window '^Quillmark')
   xdotool windowminimize "$m"
   sleep 1
