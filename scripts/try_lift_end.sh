@@ -16,7 +16,9 @@
 #    report has closed after the main window was minimised and restored;
 # 3. F9 with Find open after the report has closed, then a click into the program:
 #    the main window above the DXF window, neither on top; the Coordinates
-#    Calculator, F9, Ctrl+F, then the calculator closed: neither on top;
+#    Calculator, F9, Ctrl+F, then the calculator closed: neither on top; Find above
+#    the report, the DXF window with OnTop, the report closed, then OnTop unticked:
+#    Find stays under the DXF window, which keeps the keys, neither on top;
 # 4. the Coordinates Calculator or the Error Report, F1 there, a click into a
 #    program the Trace can read and Tools > Trace: the Trace on top with the keys.
 # Prints the stacking of the windows (bottom < top, "*" for a window that stays on
@@ -59,15 +61,18 @@ hex() { printf '0x%x' "$1"; }
 errorReport() { toolsItem 160; waitfor '^Error Report$'; }
 coordinatesCalculator() { click 202 27; waitfor '^Coordinates Calculator$'; }
 dxf() { window '^DXF Drawing'; }
-dxfOnTop() {  # the DXF window, moved off the menu bar, with OnTop ticked
+onTopBox() {  # a click on OnTop in the DXF window
   local x y w h
+  read -r x y w h < <(client_of "$(dxf)")
+  xdotool mousemove $((x + 526 * S)) $((y + 333 * S)) click 1
+  sleep 1
+}
+dxfOnTop() {  # the DXF window, moved off the menu bar, with OnTop ticked
   xdotool key F9
   waitfor '^DXF Drawing'
   xdotool windowmove "$(dxf)" $((150 * S)) $((120 * S))
   sleep 0.8
-  read -r x y w h < <(client_of "$(dxf)")
-  xdotool mousemove $((x + 526 * S)) $((y + 333 * S)) click 1
-  sleep 1
+  onTopBox
 }
 reportAndCalculator() { errorReport; program; coordinatesCalculator; }
 closeOnTop() {
@@ -171,6 +176,20 @@ item3() {
   waitfor '^Find$'
   closeOnTop coordinatesCalculator
   verdict "Calculator, F9, Find, Calculator closed" '[[ $S_ != *"*"* ]]' "A WINDOW LIFTED"
+  start_editor
+  errorReport
+  program
+  xdotool key ctrl+f
+  waitfor '^Find$'
+  program
+  dxfOnTop
+  closeOnTop errorReport
+  xdotool windowactivate "$(dxf)"
+  sleep 0.8
+  onTopBox
+  verdict "Find, DXF OnTop, report closed, OnTop unticked" \
+    'under Quillmark Find && under Find "DXF Drawing" && [[ $S_ != *"*"* && $A_ == "DXF Drawing"* ]]' \
+    "FIND OVER THE DXF WINDOW, OR A WINDOW LIFTED"
 }
 
 item4() {

@@ -10,11 +10,11 @@
 #    field of the dialog, which is closed with its own button, with Escape and with
 #    Alt+F4;
 # 3. the other windows asked from a modal window or from a window of one: F1 in the
-#    About box, the Speed Feed Calculator, the field calculator, the save prompt, the
-#    Trace's two dialogs and the box of View Set UP, the Communication window (Upload
-#    and a send from the command line, /S), the Save dialog of DownLoad, the font
-#    dialog of Options, and the field calculator asked with "=" in a field of Options
-#    and of View Set UP.
+#    About box, the Speed Feed Calculator, the save prompt, the Trace's two dialogs
+#    and the box of View Set UP, the font dialog of Options, the Save dialog of
+#    DownLoad and the Communication window (Upload and a send from the command line,
+#    /S); the field calculator asked with "=" in a field of Options and of View Set
+#    UP, the font dialog of Options and the Save dialog of DownLoad themselves.
 # Each window must come up on top with the keys, take a click into it and the keys
 # typed then (Ctrl+A Ctrl+C put what it holds on the clipboard), and close alone,
 # the window it was asked from active again. Prints the stacking of the windows
@@ -195,6 +195,7 @@ clickIn() { inWindow "$(activeWindow)" "$1" "$2"; xdotool click 1; sleep 0.3; }
 
 item3() {
   echo "  3. The other windows asked from a modal window or a window of one:"
+  local last
   start_editor "$READABLE"; program; menu 539 567 138; waitfor '^About'; helpFrom "the About box"
   # The Speed Feed Calculator needs the database alias: alias registers it from the
   # settings the editor wrote as it closed.
@@ -206,7 +207,8 @@ item3() {
   helpFrom "the save prompt"
   trace; gcodeSetUp; helpFrom "G Functions Set Up"
   trace; viewSetUp; helpFrom "View Set UP"
-  trace; viewSetUp; clickIn 239 248; xdotool key ctrl+a BackSpace Return; waitNew 0
+  trace; viewSetUp; clickIn 239 248; xdotool key ctrl+a BackSpace
+  last=$(newest); xdotool key Return; waitNew "$last"
   helpFrom "the box of View Set UP (OK, no screen size)"
   trace; viewSetUp; clickIn 239 248; xdotool key ctrl+a
   asked "the field calculator of View Set UP" "xdotool type =" 280 173 "ctrl+a 2 asterisk 3" '2\*3' Return

@@ -174,12 +174,14 @@ void unlift(QWidget* w) {
     delete l;
 }
 
-// Ends every lift that no window on top of its own holds any more. A window still
-// shown stays above the ordinary windows, as it lay while lifted, in the order the
-// windows were lifted: a window manager (openbox) puts a window that leaves the
-// windows on top under the active one, and Find would lie under the main window it
-// belongs to.
-void settle() {
+// Ends every lift that no window on top of its own holds any more. A window manager
+// (openbox) puts a window that leaves the windows on top right under the active one.
+// Where the last window on top has closed (`raise`), the active one may be any (the
+// main window), and Find would lie under the main window it belongs to: a window
+// still shown is raised then, in the order the windows were lifted, and stays above
+// the ordinary windows as it lay. Where the user made the active window ordinary
+// (OnTop unticked), the lifted windows stay under it, where they lay.
+void settle(bool raise) {
     std::vector<std::pair<quint64, QPointer<QWidget>>> ending;
     for (QWidget* t : QApplication::topLevelWidgets())
         if (const Lift* l = liftOf(t); l && (!t->isVisible() || !anotherOnTopShows(t)))
@@ -189,7 +191,7 @@ void settle() {
         if (!t)
             continue;
         unlift(t);
-        if (t->isVisible())
+        if (raise && t->isVisible())
             t->raise();
     }
 }
@@ -213,7 +215,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
                 lift(w, true);
             } else {
                 unlift(w);
-                settle();
+                settle(true);
             }
         }
         return done;
@@ -248,7 +250,7 @@ void setStaysOnTop(QWidget* window, bool onTop) {
     window->overrideWindowFlags(flags);
     unlift(window);
     setNativeOnTop(window, onTop);
-    settle();
+    settle(false);
 }
 
 bool staysOnTop(const QWidget* window) {

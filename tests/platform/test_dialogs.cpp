@@ -449,7 +449,7 @@ TEST(Dialogs, AWindowShownFromAModalWindowTakesTheUsersInput) {
         }
         ASSERT_TRUE(shown);
         EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
-        EXPECT_EQ(korv::staysOnTop(shown), true);
+        EXPECT_TRUE(korv::staysOnTop(shown));
         InputSeen seen;
         clickAndType(shown);
         EXPECT_TRUE(seen.reached(shown));

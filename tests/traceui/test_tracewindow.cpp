@@ -453,10 +453,11 @@ TEST_F(TraceWindowTest, TheSetUpDialogsOfTheModalTraceTakeTheUsersInput) {
         trace->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(trace));
         clickAt(trace->*c.button);
-        QDialog* d = c.button == &TTrace1::GCodeSetBtn ? static_cast<QDialog*>(GCodeSet) : ViewSetUp;
+        const bool gcodes = c.button == &TTrace1::GCodeSetBtn;
+        QDialog* d = gcodes ? static_cast<QDialog*>(GCodeSet) : ViewSetUp;
         ASSERT_TRUE(d && d->isVisible());
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-        QLineEdit* field = GCodeSet ? GCodeSet->SpotDr : ViewSetUp->XCorner;
+        QLineEdit* field = gcodes ? GCodeSet->SpotDr : ViewSetUp->XCorner;
         field->clear();
         clickAt(field);
         QTest::keyClick(d->windowHandle(), Qt::Key_Home);  // the masked field's cursor stands where clicked
@@ -467,7 +468,7 @@ TEST_F(TraceWindowTest, TheSetUpDialogsOfTheModalTraceTakeTheUsersInput) {
         if (c.close == Escape)
             QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
         else
-            clickAt(GCodeSet ? GCodeSet->BitBtn2 : ViewSetUp->CancelBtn);
+            clickAt(gcodes ? GCodeSet->BitBtn2 : ViewSetUp->CancelBtn);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
         ASSERT_TRUE(trace);
