@@ -2,6 +2,8 @@
 
 #include "platform/errorhandler.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QTimer>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -37,6 +39,14 @@ namespace {
 // belongs to none opens at the top. A window that stays on top of its own loses its
 // owner the same way as it shows (the Trace under a help viewer).
 //
+// A window lifted as it shows asks for the keys itself. The window manager gives a
+// new tool window the keys only where no ordinary window of the program could take
+// them in its place, and a window whose keys a modal window holds cannot. A lifted
+// modal window (the Trace) belongs to no window, and Qt then names the program's
+// leader window, which the window manager does not manage, as its owner: for the
+// window manager the Trace then holds no window's keys, the main window could take
+// them, and G Functions Set Up, a tool window of the Trace, opened without them.
+//
 // The lift lasts while another window that stays on top of its own shows. As the
 // window hides, or from the moment none shows, it is what it was: on top only by its
 // own flag, and owned again by its window, also for the window manager. Only a show
@@ -52,13 +62,28 @@ public:
     explicit Lift(QWidget* window) : QObject(window) { setObjectName(QLatin1String(kLiftName)); }
     QPointer<QWindow> owner;  // the window it belonged to
     bool ownerTaken = false;
-    quint64 order = 0;  // when it was lifted last: the later, the higher it lies
 };
-
-quint64 g_lifts = 0;
 
 Lift* liftOf(const QWidget* w) {
     return static_cast<Lift*>(w->findChild<QObject*>(QLatin1String(kLiftName), Qt::FindDirectChildrenOnly));
+}
+
+// Where a window lies, as far as the program itself can tell: when it came up last
+// (shown, activated, raised) and when it took the keys last. The window manager
+// raises a window it activates.
+constexpr const char* kPlaceName = "korvPlace";
+
+class Place : public QObject {
+public:
+    explicit Place(QWidget* window) : QObject(window) { setObjectName(QLatin1String(kPlaceName)); }
+    quint64 raised = 0;
+    quint64 activated = 0;
+};
+
+quint64 g_moments = 0;
+
+Place* placeOf(const QWidget* w) {
+    return static_cast<Place*>(w->findChild<QObject*>(QLatin1String(kPlaceName), Qt::FindDirectChildrenOnly));
 }
 
 bool isPlainWindow(const QWidget* t) {
@@ -102,6 +127,16 @@ void setNativeOnTop(QWidget* w, bool onTop) {
         native->setFlags(flags);
 }
 
+#if QT_CONFIG(xcb)
+// The connection to the X server, where the program runs on one.
+xcb_connection_t* xConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
 // Gives a window back the window it belongs to. Qt tells the window manager of the
 // owner of a dialog or a tool window only as the window shows: one on the screen is
 // told here, so that it belongs to its window again at once.
@@ -110,12 +145,8 @@ void giveOwnerBack(QWindow* native, QWindow* owner) {
 #if QT_CONFIG(xcb)
     const Qt::WindowType type = native->type();
     const bool toldOfOwner = type == Qt::Dialog || type == Qt::Sheet || type == Qt::Drawer || type == Qt::Tool;
-    if (!toldOfOwner || !owner || !owner->handle() || !native->handle() || !native->isVisible() ||
-        QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t* connection = xConnection();
+    if (!toldOfOwner || !owner || !owner->handle() || !native->handle() || !native->isVisible() || !connection)
         return;
     const auto ownerId = static_cast<xcb_window_t>(owner->winId());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(native->winId()),
@@ -146,7 +177,8 @@ bool mayTakeOwner(const QWidget* w, const QWindow* native) {
 
 // Lifts a window the program shows (`showing`) or brings to the front again, while
 // another window stays on top of its own. Only a window shown anew leaves its owner:
-// the window manager places a window where it belongs as it comes.
+// the window manager places a window where it belongs as it comes. A window shown
+// anew asks for the keys once it is on the screen.
 void lift(QWidget* w, bool showing) {
     QWindow* native = w->windowHandle();
     if (!native || !liftable(w) || !anotherOnTopShows(w))
@@ -154,12 +186,20 @@ void lift(QWidget* w, bool showing) {
     Lift* l = liftOf(w);
     if (!l)
         l = new Lift(w);
-    l->order = ++g_lifts;
     setNativeOnTop(w, true);
     if (showing && !l->ownerTaken && mayTakeOwner(w, native)) {
         l->owner = native->transientParent();
         l->ownerTaken = true;
         native->setTransientParent(nullptr);
+    }
+    if (showing) {
+        QMetaObject::invokeMethod(
+            w,
+            [w] {
+                if (w->isVisible() && liftOf(w))
+                    w->activateWindow();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -174,49 +214,323 @@ void unlift(QWidget* w) {
     delete l;
 }
 
-// Ends every lift that no window on top of its own holds any more. A window manager
-// (openbox) puts a window that leaves the windows on top right under the active one.
-// Where the last window on top has closed (`raise`), the active one may be any (the
-// main window), and Find would lie under the main window it belongs to: a window
-// still shown is raised then, in the order the windows were lifted, and stays above
-// the ordinary windows as it lay. Where the user made the active window ordinary
-// (OnTop unticked), the lifted windows stay under it, where they lay.
-void settle(bool raise) {
-    std::vector<std::pair<quint64, QPointer<QWidget>>> ending;
+// The shown window of the program that a native window is, if any.
+QWidget* windowOf(const QWindow* native) {
+    if (!native)
+        return nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (const Lift* l = liftOf(t); l && (!t->isVisible() || !anotherOnTopShows(t)))
-            ending.emplace_back(l->order, t);
-    std::sort(ending.begin(), ending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, t] : ending) {
-        if (!t)
-            continue;
-        unlift(t);
-        if (raise && t->isVisible())
-            t->raise();
-    }
+        if (t->windowHandle() == native && isPlainWindow(t))
+            return t;
+    return nullptr;
 }
+
+// The window a window belongs to: its parent's window, or the window it is owned by.
+QWidget* ownerOf(const QWidget* w) {
+    if (QWidget* p = w->parentWidget())
+        return p->window();
+    const Lift* l = liftOf(w);
+    if (l && l->ownerTaken)
+        return windowOf(l->owner);
+    const QWindow* native = w->windowHandle();
+    return native ? windowOf(native->transientParent()) : nullptr;
+}
+
+// Whether a window belongs, through its owners, to another.
+bool belongsTo(const QWidget* w, const QWidget* owner) {
+    int depth = 0;
+    for (const QWidget* o = ownerOf(w); o && depth < 64; o = ownerOf(o), ++depth)
+        if (o == owner)
+            return true;
+    return false;
+}
+
+#if QT_CONFIG(xcb)
+xcb_window_t nativeId(const QWidget* w) {
+    const QWindow* native = w->windowHandle();
+    return native && native->handle() ? static_cast<xcb_window_t>(native->winId()) : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The windows as the window manager stacks them, the lowest first (none where it
+// does not say): `any` names the screen.
+std::vector<xcb_window_t> xStacking(xcb_window_t any) {
+    xcb_connection_t* c = xConnection();
+    if (!c || any == XCB_WINDOW_NONE)
+        return {};
+    static const xcb_atom_t atom = [c] {
+        static const char name[] = "_NET_CLIENT_LIST_STACKING";
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(reply);
+        return a;
+    }();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, any), nullptr);
+    std::vector<xcb_window_t> stacking;
+    if (atom != XCB_ATOM_NONE && tree) {
+        xcb_get_property_reply_t* list = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, tree->root, atom, XCB_ATOM_WINDOW, 0, 1u << 16), nullptr);
+        if (list && list->format == 32) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+            stacking.assign(ids, ids + xcb_get_property_value_length(list) / 4);
+        }
+        free(list);
+    }
+    free(tree);
+    return stacking;
+}
+#endif
+
+// The windows given, the lowest first, as they lie on the screen: as the window
+// manager stacks them where it says, else as the program saw them come up, a window
+// that stays on top above the others.
+std::vector<QWidget*> byPlace(std::vector<QWidget*> windows) {
+#if QT_CONFIG(xcb)
+    if (!windows.empty()) {
+        const std::vector<xcb_window_t> stacking = xStacking(nativeId(windows.front()));
+        std::vector<std::pair<std::size_t, QWidget*>> placed;
+        for (QWidget* w : windows) {
+            const auto at = std::find(stacking.begin(), stacking.end(), nativeId(w));
+            if (at == stacking.end())
+                break;
+            placed.emplace_back(static_cast<std::size_t>(at - stacking.begin()), w);
+        }
+        if (placed.size() == windows.size()) {
+            std::sort(placed.begin(), placed.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < placed.size(); ++i)
+                windows[i] = placed[i].second;
+            return windows;
+        }
+    }
+#endif
+    auto rank = [](const QWidget* w) {
+        const Place* p = placeOf(w);
+        return std::pair<bool, quint64>(staysOnTop(w), p ? p->raised : 0);
+    };
+    std::stable_sort(windows.begin(), windows.end(),
+                     [&rank](const QWidget* a, const QWidget* b) { return rank(a) < rank(b); });
+    return windows;
+}
+
+// The window of the program that has the keys, or will have them once the one that
+// has them now has closed (the window manager gives them back to the window that
+// had them before). `ours` is false where another program has them.
+QWidget* windowWithTheKeys(bool* ours) {
+    QWidget* w = windowOf(QGuiApplication::focusWindow());
+    *ours = w != nullptr;
+    if (!w || w->isVisible())
+        return w;
+    QWidget* before = nullptr;
+    quint64 when = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (const Place* p = placeOf(t); p && t != w && t->isVisible() && isPlainWindow(t) && p->activated > when) {
+            before = t;
+            when = p->activated;
+        }
+    return before;
+}
+
+// Ends every lift that no window on top of its own holds any more. A window manager
+// (openbox) puts a window that leaves the windows on top right under the window with
+// the keys, which may be any (the main window): Find would lie under the main window
+// it belongs to. So the windows still shown are raised again: in the order they lay,
+// the window with the keys on top of them, above it only the windows that belong to
+// it and lay above it (Find above the restored main window). Where another program
+// has the keys, no window is raised above it.
+void settle() {
+    std::vector<QPointer<QWidget>> ending;
+    std::vector<QWidget*> shown;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (liftOf(t) && (!t->isVisible() || !anotherOnTopShows(t))) {
+            ending.emplace_back(t);
+            if (t->isVisible())
+                shown.push_back(t);
+        }
+    if (ending.empty())
+        return;
+    bool ours = false;
+    QWidget* keys = windowWithTheKeys(&ours);
+    std::vector<QPointer<QWidget>> raises;
+    if (ours && !shown.empty()) {
+        const bool keysLifted = std::find(shown.begin(), shown.end(), keys) != shown.end();
+        std::vector<QWidget*> placed = shown;
+        if (keys && !keysLifted)
+            placed.push_back(keys);
+        std::vector<QPointer<QWidget>> above;
+        bool pastKeys = false;
+        for (QWidget* w : byPlace(placed)) {
+            if (w == keys)
+                pastKeys = true;
+            else if (pastKeys && belongsTo(w, keys))
+                above.emplace_back(w);
+            else
+                raises.emplace_back(w);
+        }
+        if (keys && (keysLifted || !raises.empty()))
+            raises.emplace_back(keys);
+        raises.insert(raises.end(), above.begin(), above.end());
+    }
+    for (const QPointer<QWidget>& t : ending)
+        if (t)
+            unlift(t);
+    for (const QPointer<QWidget>& t : raises)
+        if (t && t->isVisible())
+            t->raise();
+}
+
+// Notes when a window came up and when it took the keys.
+void notePlace(QWidget* w, bool activated) {
+    Place* p = placeOf(w);
+    if (!p)
+        p = new Place(w);
+    p->raised = ++g_moments;
+    if (activated)
+        p->activated = p->raised;
+}
+
+// The windows of the modal windows shown: each modal window and every window that
+// belongs to one.
+std::vector<QWidget*> modalFamilies() {
+    std::vector<QWidget*> modal, family;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && isPlainWindow(t) && t->windowModality() == Qt::ApplicationModal)
+            modal.push_back(t);
+    if (modal.empty())
+        return {};
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && isPlainWindow(t) &&
+            (std::find(modal.begin(), modal.end(), t) != modal.end() ||
+             std::any_of(modal.begin(), modal.end(), [t](const QWidget* m) { return belongsTo(t, m); })))
+            family.push_back(t);
+    return family;
+}
+
+// The windows of the modal windows in the order they were raised in last, while
+// the window manager may not have raised them yet, and a look, soon after, whether
+// it has.
+std::vector<QPointer<QWidget>> g_raising;
+QPointer<QTimer> g_raisingLook;
+int g_raisingLooks = 0;
+
+bool sameWindows(const std::vector<QPointer<QWidget>>& a, const std::vector<QWidget*>& b) {
+    return a.size() == b.size() && std::all_of(a.begin(), a.end(), [&b](const QPointer<QWidget>& w) {
+               return std::find(b.begin(), b.end(), w.data()) != b.end();
+           });
+}
+
+// Whether the window manager stacks the windows in the order they were raised in.
+bool raisedAsAsked() {
+    std::vector<QWidget*> asked;
+    for (const QPointer<QWidget>& w : g_raising)
+        if (w && w->isVisible())
+            asked.push_back(w);
+    return byPlace(asked) == asked;
+}
+
+void lookAtRaising() {
+    if (raisedAsAsked() || ++g_raisingLooks > 10)
+        g_raising.clear();
+    else
+        g_raisingLook->start(100);
+}
+
+void raiseInOrder(const std::vector<QPointer<QWidget>>& order) {
+    for (const QPointer<QWidget>& w : order)
+        if (w && w->isVisible())
+            w->raise();
+    if (!g_raisingLook) {
+        g_raisingLook = new QTimer(qApp);
+        g_raisingLook->setSingleShot(true);
+        QObject::connect(g_raisingLook, &QTimer::timeout, qApp, &lookAtRaising);
+    }
+    g_raisingLooks = 0;
+    g_raisingLook->start(100);
+}
+
+// A window a modal window blocks took the keys or lost them (a click into it, the
+// window manager's choice): Qt passes them on to the modal window, and the window
+// manager raises that one, over the windows of its family above it (a help viewer
+// asked from it). They are raised again as they lay, after Qt's request. One click
+// makes Qt pass the keys on several times, and the window manager may not have
+// raised the windows yet as the next comes: until it has, the order asked for holds.
+void modalWindowBroughtUp() {
+    const std::vector<QWidget*> family = modalFamilies();
+    if (family.empty())
+        return;
+    if (!sameWindows(g_raising, family)) {
+        const std::vector<QWidget*> placed = byPlace(family);
+        g_raising.assign(placed.begin(), placed.end());
+    }
+    QMetaObject::invokeMethod(
+        qApp, [order = g_raising] { raiseInOrder(order); }, Qt::QueuedConnection);
+}
+
+// Whether a modal window shown blocks a window.
+bool blockedByModal(const QWidget* w) {
+    const std::vector<QWidget*> families = modalFamilies();
+    return !families.empty() && std::find(families.begin(), families.end(), w) == families.end();
+}
+
+#if QT_CONFIG(xcb)
+// Sees the keys going to a window a modal window blocks, or leaving it, before Qt
+// passes them on to the modal window.
+class ModalFocusWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || !QApplication::activeModalWidget())
+            return false;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (nativeId(t) == focus->event) {
+                if (isPlainWindow(t) && t->isVisible() && blockedByModal(t))
+                    modalWindowBroughtUp();
+                break;
+            }
+        return false;
+    }
+};
+#endif
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+#if QT_CONFIG(xcb)
+    if (xConnection()) {
+        static ModalFocusWatch watch;
+        installNativeEventFilter(&watch);
+    }
+#endif
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
+        const QEvent::Type type = event->type();
+        const bool placed = type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowActivate ||
+                            type == QEvent::ZOrderChange;
+        QPointer<QWidget> window;
+        if (placed && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow() &&
+            isPlainWindow(static_cast<QWidget*>(receiver)))
+            window = static_cast<QWidget*>(receiver);
+        const bool done = QApplication::notify(receiver, event);
+        if (!window)
+            return done;
+        if (type != QEvent::Hide)
+            notePlace(window, type == QEvent::WindowActivate);
         // A window shown or hidden by the program (not by the window system), after
         // its own handling: that may give it its owner (the Trace).
-        const bool showHide = (event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
-                              !event->spontaneous() && receiver->isWidgetType() &&
-                              isPlainWindow(static_cast<QWidget*>(receiver));
-        const QPointer<QObject> window = showHide ? receiver : nullptr;
-        const bool done = QApplication::notify(receiver, event);
-        if (window) {
-            auto* w = static_cast<QWidget*>(window.data());
-            if (event->type() == QEvent::Show) {
-                lift(w, true);
-            } else {
-                unlift(w);
-                settle(true);
-            }
+        if (event->spontaneous())
+            return done;
+        if (type == QEvent::Show) {
+            lift(window, true);
+        } else if (type == QEvent::Hide) {
+            unlift(window);
+            settle();
         }
         return done;
     } catch (...) {
@@ -250,7 +564,7 @@ void setStaysOnTop(QWidget* window, bool onTop) {
     window->overrideWindowFlags(flags);
     unlift(window);
     setNativeOnTop(window, onTop);
-    settle(false);
+    settle();
 }
 
 bool staysOnTop(const QWidget* window) {

@@ -469,3 +469,192 @@ TEST(Dialogs, AWindowShownFromAModalWindowTakesTheUsersInput) {
     }
     korv::setHelpFile(QString());
 }
+
+// A window lifted as it shows takes the keys, whatever its kind, even where the
+// window manager leaves them with the window that asked for it (openbox gives a new
+// tool window no keys while a lifted modal window holds them: G Functions Set Up
+// opened with the keys still in the Trace). With none on top, which window takes
+// the keys is the window manager's choice; a window shown without activating never
+// takes them.
+TEST(Dialogs, AWindowLiftedAsItShowsTakesTheKeys) {
+    enum Shown { ToolWindow, Dialog, Quiet };
+    struct Case {
+        const char* what;
+        bool onTop;       // a window on top of its own shows (the Error Report)
+        bool fromModal;   // asked from a modal window on top of its own (the Trace), else from the main window
+        Shown shown;
+        bool takesKeys;
+    };
+    const Case cases[] = {
+        {"G Functions Set Up from the Trace, the Error Report showing", true, true, ToolWindow, true},
+        {"View Set UP from the Trace, the Error Report showing", true, true, Dialog, true},
+        {"Find from the main window, the Coordinates Calculator showing", true, false, Dialog, true},
+        {"a tool window from the main window, the Coordinates Calculator showing", true, false, ToolWindow, true},
+        {"a tool window from the main window, none on top", false, false, ToolWindow, false},
+        {"a window shown without activating, the Error Report showing", true, true, Quiet, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        main.show();
+        QWidget report(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        report.setVisible(c.onTop);
+        QDialog trace(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        trace.setWindowModality(Qt::ApplicationModal);
+        QWidget* asker = &main;
+        if (c.fromModal) {
+            trace.show();
+            trace.windowHandle()->setTransientParent(main.windowHandle());
+            asker = &trace;
+        }
+        asker->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(asker));
+        QDialog shown(asker, c.shown == ToolWindow ? Qt::Tool : Qt::Dialog);
+        new QLineEdit(&shown);
+        shown.setAttribute(Qt::WA_ShowWithoutActivating, c.shown == Quiet);
+        shown.show();
+        // The window manager leaves the keys with the window that asked.
+        asker->activateWindow();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::focusWindow(), (c.takesKeys ? &shown : asker)->windowHandle());
+        shown.close();
+        trace.close();
+    }
+}
+
+// As the last window on top closes, the windows lifted above it are raised again:
+// in the order they lay (offscreen: as the program saw them come up), the window
+// with the keys on top of them, above it only the windows that belong to it and lay
+// above it. Where another program has the keys, none is raised.
+TEST(Dialogs, TheEndOfALiftRaisesTheWindowsAsTheyLay) {
+    korv::test::TestEnv env;
+    korv::setHelpFile(env.writeFile("KORVAID.HLP", "[34] Find\nThe search.\n"));
+    enum Window { Main, Find, Replace, Help, Dxf, Report, Other };
+    enum Ending {
+        ReportClosesWithTheKeys,  // activated, then closed
+        ReportClosesFromOutside,  // closed while the window clicked last keeps the keys
+        OtherProgramHasTheKeys,   // another program's window active as the report closes
+        MainRestored,             // the main window minimised, restored and active
+        DxfUnticked,              // OnTop unticked in the DXF window, which has the keys
+    };
+    struct Case {
+        const char* what;
+        std::vector<Window> clicks;  // after Find, Replace and the help viewer from Find showed
+        Ending ending;
+        std::vector<Window> raised;
+    };
+    const Case cases[] = {
+        {"Find, Replace, Help clicked; the report closes with the keys", {Find, Replace, Help},
+         ReportClosesWithTheKeys, {Find, Replace, Help}},
+        {"Help, Replace, Find clicked; the report closes with the keys", {Help, Replace, Find},
+         ReportClosesWithTheKeys, {Help, Replace, Find}},
+        {"Replace, Help, Find clicked; the report closes from a task bar", {Replace, Help, Find},
+         ReportClosesFromOutside, {Replace, Help, Find}},
+        {"Replace clicked after F1 in Find; the report closes with the keys", {Replace},
+         ReportClosesWithTheKeys, {Find, Help, Replace}},
+        {"another program has the keys", {Find, Replace}, OtherProgramHasTheKeys, {}},
+        {"the main window restored, then the report closes", {Replace, Find, Help}, MainRestored,
+         {Replace, Find, Help}},
+        {"OnTop unticked in the DXF window", {Find}, DxfUnticked, {Replace, Help, Find, Dxf}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        main.show();
+        QWidget report(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        QWidget dxf(&main, Qt::Window);
+        if (c.ending == DxfUnticked) {
+            dxf.show();
+            korv::setStaysOnTop(&dxf, true);
+        } else {
+            report.show();
+        }
+        QDialog find(&main), replace(&main);
+        korv::setHelpContext(&find, 34);
+        korv::installHelpKey(&find);
+        auto* findText = new QLineEdit(&find);
+        new QLineEdit(&replace);
+        for (QDialog* d : {&find, &replace}) {
+            d->show();
+            korv::bringToFront(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        }
+        find.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+        QTest::keyClick(findText, Qt::Key_F1);
+        QWidget* help = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->parentWidget() == &find && t->isVisible())
+                help = t;
+        ASSERT_TRUE(help);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QWindow other;
+        QWidget* const windows[] = {&main, &find, &replace, help, &dxf, &report};
+        for (const Window w : c.clicks) {
+            windows[w]->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(windows[w]));
+        }
+
+        // The raises as the lift ends.
+        struct Raises : QObject {
+            std::vector<QWidget*> seen;
+            Raises() { qApp->installEventFilter(this); }
+            ~Raises() override { qApp->removeEventFilter(this); }
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                    seen.push_back(static_cast<QWidget*>(o));
+                return false;
+            }
+        };
+        std::unique_ptr<Raises> raises;
+        switch (c.ending) {
+        case ReportClosesWithTheKeys:
+            report.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+            raises = std::make_unique<Raises>();
+            report.close();
+            break;
+        case ReportClosesFromOutside:
+            raises = std::make_unique<Raises>();
+            report.close();
+            break;
+        case OtherProgramHasTheKeys:
+            other.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            raises = std::make_unique<Raises>();
+            report.close();
+            break;
+        case MainRestored:
+            main.showMinimized();
+            main.showNormal();
+            main.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+            raises = std::make_unique<Raises>();
+            report.close();
+            break;
+        case DxfUnticked:
+            dxf.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dxf));
+            raises = std::make_unique<Raises>();
+            korv::setStaysOnTop(&dxf, false);
+            break;
+        }
+        std::vector<QWidget*> expected;
+        for (const Window w : c.raised)
+            expected.push_back(windows[w]);
+        auto names = [&windows](const std::vector<QWidget*>& ws) {
+            static const char* const name[] = {"Main", "Find", "Replace", "Help", "Dxf", "Report"};
+            std::string s;
+            for (const QWidget* w : ws)
+                s += std::string(name[std::find(std::begin(windows), std::end(windows), w) - std::begin(windows)]) + " ";
+            return s;
+        };
+        EXPECT_EQ(names(raises->seen), names(expected));
+        for (QWidget* w : {static_cast<QWidget*>(&find), static_cast<QWidget*>(&replace), help})
+            EXPECT_FALSE(korv::staysOnTop(w));
+        raises.reset();
+        help->close();
+    }
+    korv::setHelpFile(QString());
+}
