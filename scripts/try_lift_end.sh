@@ -20,9 +20,16 @@
 #    the report, the DXF window with OnTop, the report closed, then OnTop unticked:
 #    Find stays under the DXF window, which keeps the keys, neither on top;
 # 4. the Coordinates Calculator or the Error Report, F1 there, a click into a
-#    program the Trace can read and Tools > Trace: the Trace on top with the keys.
+#    program the Trace can read and Tools > Trace: the Trace on top with the keys;
+# 5. Find, Replace and a help viewer asked from Find above the Error Report, the
+#    Coordinates Calculator or the DXF window with OnTop, their title bars clicked in
+#    each order, then the window on top closed (activated and Alt+F4, or from a task
+#    bar): the three ordinary again, above the main window in the order they lay, the
+#    one clicked last with the keys; Find above a window on top while another
+#    program (xmessage) has the keys, the window on top closed from a task bar: Find
+#    under the other program.
 # Prints the stacking of the windows (bottom < top, "*" for a window that stays on
-# top) and "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4" when left out),
+# top) and "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4 5" when left out),
 # SCREENS the screens ("1024x768@1 1280x1024@1 1920x1080@2" when left out: WxH@SCALE,
 # SCALE 2 with QT_SCALE_FACTOR=2). Needs the Release build (./run builds it);
 # installs the X packages it uses. The clicks are at the places of the menus at 1x,
@@ -35,13 +42,11 @@ EXE="${EXE:-$ROOT/build/release/src/frame/korvane}"
 
 source "$ROOT/scripts/xsession.sh"
 begin_x_session x11-apps wmctrl
-ITEMS="${1:-1 2 3 4}"
+ITEMS="${1:-1 2 3 4 5}"
 SCREENS="${2:-1024x768@1 1280x1024@1 1920x1080@2}"
 PASSED=0
 TRIED=0
 
-toolsItem() { menu 351 376 "$1"; }
-program() { xdotool mousemove $((SW - 74)) $((SH - 48)) click 1; sleep 0.4; }  # no window covers it
 programBeside() {  # a click into the program beside the window named
   local x y w h p px py
   read -r x y w h < <(client_of "$(window "$1")")
@@ -58,22 +63,6 @@ closeWindow() { wmctrl -ic "$(window "$1")"; sleep 1; }
 owner() { xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*# //p'; }
 hex() { printf '0x%x' "$1"; }
 
-errorReport() { toolsItem 160; waitfor '^Error Report$'; }
-coordinatesCalculator() { click 202 27; waitfor '^Coordinates Calculator$'; }
-dxf() { window '^DXF Drawing'; }
-onTopBox() {  # a click on OnTop in the DXF window
-  local x y w h
-  read -r x y w h < <(client_of "$(dxf)")
-  xdotool mousemove $((x + 526 * S)) $((y + 333 * S)) click 1
-  sleep 1
-}
-dxfOnTop() {  # the DXF window, moved off the menu bar, with OnTop ticked
-  xdotool key F9
-  waitfor '^DXF Drawing'
-  xdotool windowmove "$(dxf)" $((150 * S)) $((120 * S))
-  sleep 0.8
-  onTopBox
-}
 reportAndCalculator() { errorReport; program; coordinatesCalculator; }
 closeOnTop() {
   case $1 in
@@ -209,11 +198,72 @@ item4() {
   done
 }
 
+# Find, Replace and a help viewer asked from Find above the window on top, moved
+# apart so that no one covers another.
+threeAbove() {
+  program
+  xdotool key ctrl+f
+  waitfor '^Find$'
+  program
+  xdotool key ctrl+r
+  waitfor '^Replace$'
+  titleBar "$(window '^Find$')"
+  xdotool key F1
+  waitfor '^Help$'
+  xdotool windowmove "$(window '^Find$')" $((10 * S)) $((100 * S))
+  xdotool windowmove "$(window '^Replace$')" $((10 * S)) $((260 * S))
+  xdotool windowmove "$(window '^Help$')" $((440 * S)) $((100 * S))
+  sleep 0.8
+}
+
+item5() {
+  echo "  5. Find, Replace and a help viewer clicked in each order, then the window on top closed:"
+  local setup order a b c how
+  for setup in errorReport coordinatesCalculator dxfOnTop; do
+    for order in "Find Replace Help" "Find Help Replace" "Replace Find Help" "Replace Help Find" \
+      "Help Find Replace" "Help Replace Find"; do
+      for how in "with Alt+F4" "from a task bar"; do
+        # From a task bar: the first two orders.
+        [[ $how == "from a task bar" && $order != "Find Replace Help" && $order != "Replace Find Help" ]] && continue
+        start_editor
+        $setup
+        threeAbove
+        for a in $order; do titleBar "$(window "^$a\$")"; done
+        read -r a b c <<<"$order"
+        if [[ $how == "with Alt+F4" ]]; then
+          xdotool windowactivate --sync "$(window "^$(onTopName "$setup")")"
+          sleep 0.6
+          xdotool key alt+F4
+          sleep 1
+        else
+          closeOnTop "$setup"
+        fi
+        verdict "$order clicked, $setup closed $how" '[[ $S_ == *"Quillmark < $a < $b < $c" && $A_ == "$c" ]]' \
+          "NOT AS THEY LAY, OR THE KEYS ELSEWHERE"
+      done
+    done
+    # Another program has the keys as the window on top closes: Find stays under it.
+    start_editor
+    $setup
+    program
+    xdotool key ctrl+f
+    waitfor '^Find$'
+    xmessage -geometry 300x100+$((300 * S))+$((300 * S)) "another program" >/dev/null 2>&1 &
+    local xm=$!
+    xdotool search --sync --onlyvisible --name '^xmessage' windowactivate >/dev/null 2>&1
+    sleep 1
+    closeOnTop "$setup"
+    verdict "Find, another program active, $setup closed" 'under Find xmessage && [[ $S_ != *"Find*"* ]]' \
+      "FIND OVER THE OTHER PROGRAM, OR STILL LIFTED"
+    kill "$xm" 2>/dev/null || true
+  done
+}
+
 items() {
   local item
   for item in $ITEMS; do
-    # At 2x, items 1 and 2.
-    if ((S > 1)) && [[ $item != [12] ]]; then continue; fi
+    # At 2x, items 1, 2 and 5.
+    if ((S > 1)) && [[ $item != [125] ]]; then continue; fi
     "item$item"
   done
 }

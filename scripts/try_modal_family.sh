@@ -32,16 +32,13 @@ ALIAS="${ALIAS:-$ROOT/build/release/src/companions/alias/alias}"
 
 source "$ROOT/scripts/xsession.sh"
 begin_x_session xclip
-ITEMS="${1:-1 2 3}"
+ITEMS="${1:-1 2 3 4}"
 SCREENS="${2:-1024x768@1 1920x1080@2}"
 PASSED=0
 TRIED=0
 READABLE=$'G0 X10 Y10\r\nG1 X20 F100\r\n'  # a program the Trace reads
 TOPIC=$'*?\n?*'  # a help topic: its title, then its text (a field holds one line)
 
-fileItem() { menu 36 66 "$1"; }
-toolsItem() { menu 351 376 "$1"; }
-program() { xdotool mousemove $((SW - 74)) $((SH - 48)) click 1; sleep 0.4; }  # no window covers it
 hexId() { printf '0x%x' "$1"; }
 # The window the program showed last, the top one and the one with the keys.
 newest() { xprop -root _NET_CLIENT_LIST | sed 's/.*# //;s/,//g' | tr ' ' '\n' | tail -n 1; }
@@ -152,15 +149,45 @@ traceButton() {
 gcodeSetUp() { traceButton 376; waitfor '^G Functions Set Up$'; }
 viewSetUp() { traceButton 351; waitfor '^View Set UP$'; }
 
+# The Trace opened under a window that stays on top of its own (none, the Error
+# Report, the Coordinates Calculator, the DXF window with OnTop).
+traceUnder() {
+  case $1 in
+  none) trace ;;
+  errorReport)
+    start_editor
+    errorReport
+    program
+    xdotool key ctrl+Home shift+Down Delete  # the line the Trace cannot read
+    sleep 0.3
+    toolsItem 160
+    waitfor '^Trace$'
+    ;;
+  *)
+    start_editor "$READABLE"
+    program
+    $1
+    program
+    toolsItem 160
+    waitfor '^Trace$'
+    ;;
+  esac
+}
+
 item2() {
   echo "  2. The Trace's two dialogs:"
-  local close t
-  for close in "click 348 396" Escape alt+F4; do
-    trace
-    t=$(activeWindow)
-    gcodeSetUp
-    tryWindow "G Functions Set Up" "$(hexId "$(window '^G Functions Set Up$')")" "$t" 373 55 \
-      "End BackSpace BackSpace BackSpace 5 5" "55*" "$close"  # the masked field copies its blanks
+  local close t setup what
+  for setup in none errorReport coordinatesCalculator dxfOnTop; do
+    what="G Functions Set Up"
+    [[ $setup != none ]] && what+=", $setup"
+    for close in "click 348 396" Escape alt+F4; do
+      traceUnder "$setup"
+      t=$(activeWindow)
+      gcodeSetUp
+      tryWindow "$what" \
+        "$(hexId "$(window '^G Functions Set Up$')")" "$t" 373 55 \
+        "End BackSpace BackSpace BackSpace 5 5" "55*" "$close"  # the masked field copies its blanks
+    done
   done
   for close in "click 239 311" Escape alt+F4; do
     trace
@@ -225,10 +252,73 @@ item3() {
   helpFrom "the Communication window of /S"
 }
 
+# A modal window with the windows of its family (a help viewer, a box) above a window
+# on top of its own that it blocks: a click into the part of that window that shows
+# brings the modal window up again, and the windows keep the order they lay in,
+# the family above the window clicked. Before the click, the windows of the family
+# are clicked in each order (activated: the window manager raises them the same).
+blockedClicks() {  # WHAT, the window on top (a name), the family's names
+  local what="$1" blocked="$2" pre before shown
+  shift 2
+  for pre in - "$@"; do
+    [[ $pre != - ]] && { xdotool windowactivate --sync "$(window "^$pre\$")"; sleep 0.6; }
+    before=$(stacking_line)
+    shown=0
+    showingPart "$(window "^$blocked")" && shown=1
+    verdict "$what, ${pre/#-/nothing} clicked, a click into ${blocked%\$}" '((shown)) && [[ $S_ == "$before" ]]' \
+      "THE WINDOWS MOVED (before: $before)"
+  done
+  shown=0
+  showingPart "$(window "^$blocked")" && shown=1
+  verdict "$what, a second click into ${blocked%\$}" '((shown)) && [[ $S_ == "$before" ]]' \
+    "THE WINDOWS MOVED (before: $before)"
+}
+
+item4() {
+  echo "  4. A click into a window on top that a modal window blocks:"
+  local setup modal last
+  for setup in coordinatesCalculator dxfOnTop; do
+    for modal in Options Calculator Trace; do
+      # At 2x, Options under the DXF window.
+      if ((S > 1)) && [[ $setup$modal != dxfOnTopOptions ]]; then continue; fi
+      start_editor "$READABLE"
+      program
+      $setup
+      # Partly off the screen's bottom left corner, where the modal window leaves
+      # some of it showing.
+      xdotool windowmove "$(window "^$(onTopName "$setup")")" 0 $((SH - 240 * S))
+      sleep 0.8
+      program
+      case $modal in
+      Options) fileItem 296 ;;
+      Calculator) xdotool key F10 ;;
+      Trace) toolsItem 160 ;;
+      esac
+      waitfor "^$modal\$"
+      last=$(newest)
+      xdotool key F1
+      waitNew "$last"
+      blockedClicks "F1 in $modal" "$(onTopName "$setup")" "$modal" Help
+    done
+  done
+  ((S > 1)) && return
+  start_editor "$READABLE"
+  program
+  dxfOnTop
+  program
+  xdotool key F10
+  waitfor '^Calculator$'
+  last=$(newest)
+  xdotool type '1+'
+  xdotool key Return
+  waitNew "$last"
+  blockedClicks "the Invalid expression box of the Calculator" "DXF Drawing" Calculator
+}
+
 items() {
   local item
   for item in $ITEMS; do
-    if ((S > 1)) && [[ $item != 1 ]]; then continue; fi
+    if ((S > 1)) && [[ $item != [14] ]]; then continue; fi
     "item$item"
   done
 }

@@ -88,6 +88,72 @@ client_of() {
     /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
+# The menus, a place of the program no window covers, and the windows that stay on
+# top of their own, each asked from the editor just started: the Error Report (the
+# Trace on a program it cannot read), the Coordinates Calculator and the DXF window
+# (F9), moved off the menu bar, with OnTop ticked. SW and SH: the screen's size.
+fileItem() { menu 36 66 "$1"; }
+toolsItem() { menu 351 376 "$1"; }
+program() { xdotool mousemove $((SW - 74)) $((SH - 48)) click 1; sleep 0.4; }
+errorReport() { toolsItem 160; waitfor '^Error Report$'; }
+coordinatesCalculator() { click 202 27; waitfor '^Coordinates Calculator$'; }
+dxf() { window '^DXF Drawing'; }
+onTopBox() {  # a click on OnTop in the DXF window
+  local x y w h
+  read -r x y w h < <(client_of "$(dxf)")
+  xdotool mousemove $((x + 526 * ${S:-1})) $((y + 333 * ${S:-1})) click 1
+  sleep 1
+}
+dxfOnTop() {
+  xdotool key F9
+  waitfor '^DXF Drawing'
+  xdotool windowmove "$(dxf)" $((150 * ${S:-1})) $((120 * ${S:-1}))
+  sleep 0.8
+  onTopBox
+}
+# The name of the window on top that a setup above opens, as a pattern after "^".
+onTopName() {
+  case $1 in
+  errorReport) echo 'Error Report$' ;;
+  coordinatesCalculator) echo 'Coordinates Calculator$' ;;
+  dxfOnTop) echo 'DXF Drawing' ;;
+  esac
+}
+# A click on the title bar of a window (its id), left of the middle.
+titleBar() {
+  local x y w h
+  read -r x y w h < <(client_of "$1")
+  xdotool mousemove $((x + w / 4)) $((y - 9)) click 1
+  sleep 0.8
+}
+# A click into a part of a window (its id) that no window above it covers; fails
+# where none shows.
+showingPart() {
+  local id x y w h px py wid r ax ay aw ah free seen=0 above=()
+  id=$(printf '0x%x' "$1")
+  read -r x y w h < <(client_of "$id")
+  for wid in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //;s/,//g'); do
+    ((seen)) && above+=("$(client_of "$wid")")
+    [[ $(printf '0x%x' "$wid") == "$id" ]] && seen=1
+  done
+  for ((py = y + 12; py < y + h - 4; py += 16)); do
+    for ((px = x + 12; px < x + w - 4; px += 16)); do
+      free=1
+      for r in "${above[@]}"; do
+        read -r ax ay aw ah <<<"$r"
+        if ((px >= ax - 8 && px <= ax + aw + 8 && py >= ay - 30 && py <= ay + ah + 8)); then free=0; break; fi
+      done
+      if ((free)); then
+        xdotool mousemove "$px" "$py" click 1
+        sleep 1
+        return 0
+      fi
+    done
+  done
+  echo "    (no part of the window shows)"
+  return 1
+}
+
 # Says what was seen after a step and counts it in TRIED, and in PASSED when the
 # test (a shell condition on the stacking S_, the active window A_ and what the step
 # set) holds: "ok", else why.
