@@ -607,39 +607,36 @@ TEST(Dialogs, TheEndOfALiftRaisesTheWindowsAsTheyLay) {
                 return false;
             }
         };
-        std::unique_ptr<Raises> raises;
+        // Who has the keys as the lift ends, then what ends it.
+        QWidget* keys = nullptr;
         switch (c.ending) {
         case ReportClosesWithTheKeys:
-            report.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
-            raises = std::make_unique<Raises>();
-            report.close();
+            keys = &report;
             break;
         case ReportClosesFromOutside:
-            raises = std::make_unique<Raises>();
-            report.close();
             break;
         case OtherProgramHasTheKeys:
             other.show();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-            raises = std::make_unique<Raises>();
-            report.close();
             break;
         case MainRestored:
             main.showMinimized();
             main.showNormal();
-            main.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-            raises = std::make_unique<Raises>();
-            report.close();
+            keys = &main;
             break;
         case DxfUnticked:
-            dxf.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dxf));
-            raises = std::make_unique<Raises>();
-            korv::setStaysOnTop(&dxf, false);
+            keys = &dxf;
             break;
         }
+        if (keys) {
+            keys->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(keys));
+        }
+        auto raises = std::make_unique<Raises>();
+        if (c.ending == DxfUnticked)
+            korv::setStaysOnTop(&dxf, false);
+        else
+            report.close();
         std::vector<QWidget*> expected;
         for (const Window w : c.raised)
             expected.push_back(windows[w]);
