@@ -3,25 +3,32 @@
 # (Xvfb + openbox), each case from a fresh start with fresh settings, tries the
 # windows the program shows from a modal window (the Calculator, Options, the Trace,
 # a message box, the Speed Feed Calculator ...), which stay on top of their own:
-# 1. F1 in the Calculator (F10), in Options, in the Trace, in the Calculator's
+# 1. F1 in the Calculator (F10), in Options and in the Trace, also under the
+#    Coordinates Calculator and the DXF window with OnTop, in the Calculator's
 #    "Invalid expression" box and in a box shown while the Error Report shows (F11
 #    with no database alias);
-# 2. the Trace's "G Code Set Up" and "Trace  Window Setup": a number typed into a
-#    field of the dialog, which is closed with its own button, with Escape and with
-#    Alt+F4;
+# 2. the Trace's "G Code Set Up" (also under the Error Report, the Coordinates
+#    Calculator and the DXF window with OnTop) and "Trace  Window Setup": a number
+#    typed into a field of the dialog, which is closed with its own button, with
+#    Escape and with Alt+F4;
 # 3. the other windows asked from a modal window or from a window of one: F1 in the
 #    About box, the Speed Feed Calculator, the save prompt, the Trace's two dialogs
 #    and the box of View Set UP, the font dialog of Options, the Save dialog of
 #    DownLoad and the Communication window (Upload and a send from the command line,
 #    /S); the field calculator asked with "=" in a field of Options and of View Set
-#    UP, the font dialog of Options and the Save dialog of DownLoad themselves.
-# Each window must come up on top with the keys, take a click into it and the keys
+#    UP, the font dialog of Options and the Save dialog of DownLoad themselves;
+# 4. under the Coordinates Calculator or the DXF window with OnTop, moved partly off
+#    the screen, F1 in Options, the Calculator or the Trace, and the Calculator's
+#    box under the DXF window: after the windows of the modal window were clicked in
+#    each order, a click (and a second one) into the part of the window on top that
+#    shows must leave the stacking as it was, the modal window's family above it.
+# Each window of items 1-3 must come up on top with the keys, take a click into it and the keys
 # typed then (Ctrl+A Ctrl+C put what it holds on the clipboard), and close alone,
 # the window it was asked from active again. Prints the stacking of the windows
 # (bottom < top, "*" for a window that stays on top), the window with the keys and
-# "ok" or what is wrong. ITEMS chooses the items ("1 2 3" when left out), SCREENS
+# "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4" when left out), SCREENS
 # the screens ("1024x768@1 1920x1080@2" when left out: WxH@SCALE, SCALE 2 with
-# QT_SCALE_FACTOR=2; at 2x only item 1). Needs the Release build (./run builds it);
+# QT_SCALE_FACTOR=2; at 2x only items 1 and 4). Needs the Release build (./run builds it);
 # installs the X packages it uses. The clicks are at the places of the menus and
 # controls at 1x, scaled.
 set -euo pipefail
@@ -108,9 +115,16 @@ helpFrom() {
 }
 
 # The modal windows, each opened from a fresh start and left with the keys.
-calculator() { start_editor "$READABLE"; program; xdotool key F10; waitfor '^Calculator$'; }
-options() { start_editor "$READABLE"; program; fileItem 296; waitfor '^Options$'; }
-trace() { start_editor "$READABLE"; program; toolsItem 160; waitfor '^Trace$'; }
+# A fresh start on a program the Trace reads, under the window on top given (a
+# function of xsession.sh; none when left out).
+fresh() {
+  start_editor "$READABLE"
+  program
+  if [[ ${1:-none} != none ]]; then "$1"; program; fi
+}
+calculator() { fresh "${1:-}"; xdotool key F10; waitfor '^Calculator$'; }
+options() { fresh "${1:-}"; fileItem 296; waitfor '^Options$'; }
+trace() { fresh "${1:-}"; toolsItem 160; waitfor '^Trace$'; }
 invalidExpression() {
   local last
   calculator
@@ -132,9 +146,14 @@ boxUnderReport() {  # F11 with no database alias, the Error Report showing
 
 item1() {
   echo "  1. F1 in a modal window:"
-  calculator; helpFrom "the Calculator"
-  options; helpFrom "Options"
-  trace; helpFrom "the Trace"
+  local setup under
+  for setup in none coordinatesCalculator dxfOnTop; do
+    under=""
+    [[ $setup != none ]] && under=", $setup"
+    calculator "$setup"; helpFrom "the Calculator$under"
+    options "$setup"; helpFrom "Options$under"
+    trace "$setup"; helpFrom "the Trace$under"
+  done
   invalidExpression; helpFrom "the Invalid expression box"
   boxUnderReport; helpFrom "the box of F11 under the Error Report"
 }
@@ -153,7 +172,6 @@ viewSetUp() { traceButton 351; waitfor '^View Set UP$'; }
 # Report, the Coordinates Calculator, the DXF window with OnTop).
 traceUnder() {
   case $1 in
-  none) trace ;;
   errorReport)
     start_editor
     errorReport
@@ -163,14 +181,7 @@ traceUnder() {
     toolsItem 160
     waitfor '^Trace$'
     ;;
-  *)
-    start_editor "$READABLE"
-    program
-    $1
-    program
-    toolsItem 160
-    waitfor '^Trace$'
-    ;;
+  *) trace "$1" ;;
   esac
 }
 
@@ -281,14 +292,11 @@ item4() {
     for modal in Options Calculator Trace; do
       # At 2x, Options under the DXF window.
       if ((S > 1)) && [[ $setup$modal != dxfOnTopOptions ]]; then continue; fi
-      start_editor "$READABLE"
-      program
-      $setup
+      fresh "$setup"
       # Partly off the screen's bottom left corner, where the modal window leaves
       # some of it showing.
       xdotool windowmove "$(window "^$(onTopName "$setup")")" 0 $((SH - 240 * S))
       sleep 0.8
-      program
       case $modal in
       Options) fileItem 296 ;;
       Calculator) xdotool key F10 ;;
@@ -302,12 +310,7 @@ item4() {
     done
   done
   ((S > 1)) && return
-  start_editor "$READABLE"
-  program
-  dxfOnTop
-  program
-  xdotool key F10
-  waitfor '^Calculator$'
+  calculator dxfOnTop
   last=$(newest)
   xdotool type '1+'
   xdotool key Return

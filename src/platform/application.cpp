@@ -453,22 +453,13 @@ void raiseInOrder(const std::vector<QPointer<QWidget>>& order) {
 // asked from it). They are raised again as they lay, after Qt's request. One click
 // makes Qt pass the keys on several times, and the window manager may not have
 // raised the windows yet as the next comes: until it has, the order asked for holds.
-void modalWindowBroughtUp() {
-    const std::vector<QWidget*> family = modalFamilies();
-    if (family.empty())
-        return;
+void modalWindowBroughtUp(const std::vector<QWidget*>& family) {
     if (!sameWindows(g_raising, family)) {
         const std::vector<QWidget*> placed = byPlace(family);
         g_raising.assign(placed.begin(), placed.end());
     }
     QMetaObject::invokeMethod(
         qApp, [order = g_raising] { raiseInOrder(order); }, Qt::QueuedConnection);
-}
-
-// Whether a modal window shown blocks a window.
-bool blockedByModal(const QWidget* w) {
-    const std::vector<QWidget*> families = modalFamilies();
-    return !families.empty() && std::find(families.begin(), families.end(), w) == families.end();
 }
 
 #if QT_CONFIG(xcb)
@@ -486,10 +477,13 @@ public:
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || !QApplication::activeModalWidget())
             return false;
+        // A window outside the modal windows' families is blocked.
         for (QWidget* t : QApplication::topLevelWidgets())
             if (nativeId(t) == focus->event) {
-                if (isPlainWindow(t) && t->isVisible() && blockedByModal(t))
-                    modalWindowBroughtUp();
+                if (isPlainWindow(t) && t->isVisible())
+                    if (const std::vector<QWidget*> family = modalFamilies();
+                        !family.empty() && std::find(family.begin(), family.end(), t) == family.end())
+                        modalWindowBroughtUp(family);
                 break;
             }
         return false;

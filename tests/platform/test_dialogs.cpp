@@ -530,7 +530,7 @@ TEST(Dialogs, AWindowLiftedAsItShowsTakesTheKeys) {
 TEST(Dialogs, TheEndOfALiftRaisesTheWindowsAsTheyLay) {
     korv::test::TestEnv env;
     korv::setHelpFile(env.writeFile("KORVAID.HLP", "[34] Find\nThe search.\n"));
-    enum Window { Main, Find, Replace, Help, Dxf, Report, Other };
+    enum Window { Main, Find, Replace, Help, Dxf, Report };
     enum Ending {
         ReportClosesWithTheKeys,  // activated, then closed
         ReportClosesFromOutside,  // closed while the window clicked last keeps the keys
@@ -589,7 +589,7 @@ TEST(Dialogs, TheEndOfALiftRaisesTheWindowsAsTheyLay) {
                 help = t;
         ASSERT_TRUE(help);
         ASSERT_TRUE(QTest::qWaitForWindowActive(help));
-        QWindow other;
+        QWindow other;  // another program's window, as far as the program can tell
         QWidget* const windows[] = {&main, &find, &replace, help, &dxf, &report};
         for (const Window w : c.clicks) {
             windows[w]->activateWindow();
