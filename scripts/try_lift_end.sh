@@ -27,9 +27,15 @@
 #    bar): the three ordinary again, above the main window in the order they lay, the
 #    one clicked last with the keys; Find above a window on top while another
 #    program (xmessage) has the keys, the window on top closed from a task bar: Find
-#    under the other program.
+#    under the other program;
+# 6. Find, Replace or a help viewer asked from Find, with no window on top or above
+#    the Error Report or the Coordinates Calculator, then a click into the program and
+#    a modal window (the Calculator, Options, the Trace, the save prompt): the main
+#    window minimised and restored as a task bar does must leave the windows as they
+#    lay, the modal window above the box with the keys, the box lifted only where it
+#    was before.
 # Prints the stacking of the windows (bottom < top, "*" for a window that stays on
-# top) and "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4 5" when left out),
+# top) and "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4 5 6" when left out),
 # SCREENS the screens ("1024x768@1 1280x1024@1 1920x1080@2" when left out: WxH@SCALE,
 # SCALE 2 with QT_SCALE_FACTOR=2). Needs the Release build (./run builds it);
 # installs the X packages it uses. The clicks are at the places of the menus at 1x,
@@ -42,7 +48,7 @@ EXE="${EXE:-$ROOT/build/release/src/frame/korvane}"
 
 source "$ROOT/scripts/xsession.sh"
 begin_x_session x11-apps wmctrl
-ITEMS="${1:-1 2 3 4 5}"
+ITEMS="${1:-1 2 3 4 5 6}"
 SCREENS="${2:-1024x768@1 1280x1024@1 1920x1080@2}"
 PASSED=0
 TRIED=0
@@ -259,11 +265,57 @@ item5() {
   done
 }
 
+# A modal window asked from the program, which has the keys: the Calculator (F10),
+# Options, the Trace or the save prompt (the program changed, then File > Close).
+modalWindow() {
+  case $1 in
+  Calculator) xdotool key F10 ;;
+  Options) fileItem 296 ;;
+  Trace) toolsItem 160 ;;
+  Confirmation) xdotool key End; xdotool type q; fileItem 114 ;;
+  esac
+  waitfor "^$1\$"
+}
+
+item6() {
+  echo "  6. The main window minimised and restored under a modal window:"
+  local setup box modal before m
+  for setup in none errorReport coordinatesCalculator; do
+    for box in Find Replace Help; do
+      for modal in Calculator Options Trace Confirmation; do
+        start_editor
+        [[ $setup != none ]] && $setup
+        program
+        xdotool key ctrl+Home shift+Down Delete  # the line the Trace cannot read
+        sleep 0.3
+        if [[ $box == Replace ]]; then
+          xdotool key ctrl+r
+        else
+          xdotool key ctrl+f
+          waitfor '^Find$'
+          [[ $box == Help ]] && xdotool key F1
+        fi
+        waitfor "^$box\$"
+        programBeside "^$box\$"
+        modalWindow "$modal"
+        before=$(stacking_line)
+        m=$(window '^Quillmark')
+        xdotool windowminimize "$m"
+        sleep 1
+        xdotool windowactivate "$m"
+        sleep 1.2
+        verdict "$box, $modal, ${setup/#none/no window on top}" '[[ $S_ == "$before" && $A_ == "$modal" ]]' \
+          "NOT AS THEY LAY (before: $before), OR THE KEYS ELSEWHERE"
+      done
+    done
+  done
+}
+
 items() {
   local item
   for item in $ITEMS; do
-    # At 2x, items 1, 2 and 5.
-    if ((S > 1)) && [[ $item != [125] ]]; then continue; fi
+    # At 2x, items 1, 2, 5 and 6.
+    if ((S > 1)) && [[ $item != [1256] ]]; then continue; fi
     "item$item"
   done
 }

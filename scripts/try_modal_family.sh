@@ -21,17 +21,25 @@
 #    the screen, F1 in Options, the Calculator or the Trace, and the Calculator's
 #    box under the DXF window: after the windows of the modal window were clicked in
 #    each order, a click (and a second one) into the part of the window on top that
-#    shows must leave the stacking as it was, the modal window's family above it.
+#    shows must leave the stacking as it was, the modal window's family above it;
+# 5. the Trace (also under the Error Report, the Coordinates Calculator and the DXF
+#    window with OnTop) with "G Code Set Up" or "Trace  Window Setup" open, which
+#    switch it off: a click into a field of the dialog, then one on the Trace's
+#    greyed button of the other dialog must leave the dialog on top with the keys;
+#    Escape then closes the dialog alone, the Trace active again, and keys typed
+#    instead reach the dialog's field; with a help viewer asked from the dialog, clicks
+#    into the Trace as in item 4 leave the stacking as it was.
 # Each window of items 1-3 must come up on top with the keys, take a click into it and the keys
 # typed then (Ctrl+A Ctrl+C put what it holds on the clipboard), and close alone,
 # the window it was asked from active again. Prints the stacking of the windows
 # (bottom < top, "*" for a window that stays on top), the window with the keys and
-# "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4" when left out), SCREENS
+# "ok" or what is wrong. ITEMS chooses the items ("1 2 3 4 5" when left out), SCREENS
 # the screens ("1024x768@1 1920x1080@2" when left out: WxH@SCALE, SCALE 2 with
-# QT_SCALE_FACTOR=2; at 2x only items 1 and 4). Needs the Release build (./run builds it);
+# QT_SCALE_FACTOR=2; at 2x only items 1, 4 and 5). Needs the Release build (./run builds it);
 # installs the X packages it uses. The clicks are at the places of the menus and
 # controls at 1x, scaled.
 set -euo pipefail
+shopt -s extglob
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 EXE="${EXE:-$ROOT/build/release/src/frame/korvane}"
 ALIAS="${ALIAS:-$ROOT/build/release/src/companions/alias/alias}"
@@ -39,7 +47,7 @@ ALIAS="${ALIAS:-$ROOT/build/release/src/companions/alias/alias}"
 
 source "$ROOT/scripts/xsession.sh"
 begin_x_session xclip
-ITEMS="${1:-1 2 3 4}"
+ITEMS="${1:-1 2 3 4 5}"
 SCREENS="${2:-1024x768@1 1920x1080@2}"
 PASSED=0
 TRIED=0
@@ -318,10 +326,68 @@ item4() {
   blockedClicks "the Invalid expression box of the Calculator" "DXF Drawing" Calculator
 }
 
+# A click on the Trace while one of its set-up dialogs switches it off. The dialog's
+# field clicked first, then the greyed button of the other dialog on the Trace.
+item5() {
+  echo "  5. A click on the Trace that its set-up dialogs switch off:"
+  local setup dialog after t d what last
+  for setup in none errorReport coordinatesCalculator dxfOnTop; do
+    for dialog in "G Functions Set Up" "View Set UP"; do
+      for after in Escape typing; do
+        what="$dialog"
+        [[ $setup != none ]] && what+=", $setup"
+        traceUnder "$setup"
+        t=$(hexId "$(window '^Trace$')")
+        if [[ $dialog == "View Set UP" ]]; then
+          viewSetUp
+          d=$(hexId "$(window '^View Set UP$')")
+          inWindow "$d" 239 248
+        else
+          gcodeSetUp
+          d=$(hexId "$(window '^G Functions Set Up$')")
+          inWindow "$d" 373 55
+        fi
+        xdotool click 1
+        sleep 0.3
+        [[ $dialog == "View Set UP" ]] && traceButton 376 || traceButton 351
+        sleep 1
+        verdict "$what, a click on the Trace" '[[ $(topWindow) == "$d" && $(activeWindow) == "$d" ]]' \
+          "THE TRACE TOOK THE KEYS, OR THE DIALOG NOT ON TOP"
+        if [[ $after == Escape ]]; then
+          xdotool key Escape
+          sleep 1
+          verdict "$what, then Escape" '! listed "$d" && listed "$t" && [[ $(activeWindow) == "$t" ]]' \
+            "NOT CLOSED ALONE, OR THE TRACE NOT ACTIVE"
+        else
+          printf none | xclip -selection clipboard
+          if [[ $dialog == "View Set UP" ]]; then
+            xdotool key --delay 80 ctrl+a 1 2 ctrl+a ctrl+c
+          else
+            xdotool key --delay 80 End BackSpace BackSpace BackSpace 5 5 ctrl+a ctrl+c
+          fi
+          sleep 0.5
+          verdict "$what, then keys" \
+            'listed "$t" && [[ $(activeWindow) == "$d" && $(clipboard) == @(12|55*) ]]' \
+            "THE KEYS DID NOT REACH THE DIALOG (clipboard: $(clipboard | head -c 30))"
+        fi
+      done
+    done
+  done
+  # A help viewer asked from the dialog stays above the Trace clicked.
+  for dialog in "G Functions Set Up" "View Set UP"; do
+    trace
+    [[ $dialog == "View Set UP" ]] && viewSetUp || gcodeSetUp
+    last=$(newest)
+    xdotool key F1
+    waitNew "$last"
+    blockedClicks "F1 in $dialog" 'Trace$' "$dialog" Help
+  done
+}
+
 items() {
   local item
   for item in $ITEMS; do
-    if ((S > 1)) && [[ $item != [14] ]]; then continue; fi
+    if ((S > 1)) && [[ $item != [145] ]]; then continue; fi
     "item$item"
   done
 }

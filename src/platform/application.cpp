@@ -52,7 +52,9 @@ namespace {
 // own flag, and owned again by its window, also for the window manager. Only a show
 // the program makes lifts: a window the window system shows again (de-iconified)
 // keeps its place, and the program's main window, which belongs to no window and
-// holds not the whole program, is never lifted.
+// holds not the whole program, is never lifted. Nor is a window a modal window
+// blocks (Find under the Calculator, which stays on top of its own): the user can do
+// nothing in it, and lifted above the modal window it would cover what they work in.
 
 constexpr const char* kLiftName = "korvLift";
 
@@ -175,13 +177,83 @@ bool mayTakeOwner(const QWidget* w, const QWindow* native) {
     return w->isModal() || !belongsToModal(native);
 }
 
+// The shown window of the program that a native window is, if any.
+QWidget* windowOf(const QWindow* native) {
+    if (!native)
+        return nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowHandle() == native && isPlainWindow(t))
+            return t;
+    return nullptr;
+}
+
+// The window a window belongs to: its parent's window, or the window it is owned by.
+QWidget* ownerOf(const QWidget* w) {
+    if (QWidget* p = w->parentWidget())
+        return p->window();
+    const Lift* l = liftOf(w);
+    if (l && l->ownerTaken)
+        return windowOf(l->owner);
+    const QWindow* native = w->windowHandle();
+    return native ? windowOf(native->transientParent()) : nullptr;
+}
+
+// Whether a window belongs, through its owners, to another.
+bool belongsTo(const QWidget* w, const QWidget* owner) {
+    int depth = 0;
+    for (const QWidget* o = ownerOf(w); o && depth < 64; o = ownerOf(o), ++depth)
+        if (o == owner)
+            return true;
+    return false;
+}
+
+// The modal window that keeps a window from taking clicks and keys, if any: the modal
+// window shown last, which holds the keys for it. Qt blocks every window outside the
+// family of an application-modal window, and every window a window-modal window
+// belongs to (the Trace under its set-up dialogs); the modal window shown last, and
+// one that shows now, it never blocks.
+QWidget* blockerOf(const QWidget* w, bool showing) {
+    QWidget* last = QApplication::activeModalWidget();
+    if (!last || last == w || (showing && w->isModal()) || belongsTo(w, last))
+        return nullptr;
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (t == w || !t->isVisible() || !isPlainWindow(t) || belongsTo(w, t))
+            continue;
+        const Qt::WindowModality modality = t->windowModality();
+        if (modality == Qt::ApplicationModal || (modality == Qt::WindowModal && belongsTo(t, w)))
+            return last;
+    }
+    return nullptr;
+}
+
+// A window a modal window blocks took the keys (the window manager activated it on
+// a click): they go on to the modal window, as the user cannot type into the window.
+// Qt passes them on itself from a window an application-modal window blocks, not
+// from one a window-modal window blocks: the Trace kept them under its set-up dialog,
+// and Escape, lost there, left the user nowhere to type.
+void passKeysOn(QWidget* w) {
+    if (QWidget* blocker = blockerOf(w, false)) {
+        QMetaObject::invokeMethod(
+            blocker,
+            [blocker] {
+                // Asked of the window system itself: for Qt a window counts as active
+                // while the window it belongs to has the keys.
+                if (QWindow* native = blocker->windowHandle(); native && blocker->isVisible())
+                    native->requestActivate();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 // Lifts a window the program shows (`showing`) or brings to the front again, while
-// another window stays on top of its own. Only a window shown anew leaves its owner:
-// the window manager places a window where it belongs as it comes. A window shown
-// anew asks for the keys once it is on the screen.
+// another window stays on top of its own. A window a modal window blocks is never
+// lifted: the user did not ask for it, and above the modal window it would cover
+// what they work in and take none of their clicks. Only a window shown anew leaves
+// its owner: the window manager places a window where it belongs as it comes. A
+// window shown anew asks for the keys once it is on the screen.
 void lift(QWidget* w, bool showing) {
     QWindow* native = w->windowHandle();
-    if (!native || !liftable(w) || !anotherOnTopShows(w))
+    if (!native || !liftable(w) || !anotherOnTopShows(w) || blockerOf(w, showing))
         return;
     Lift* l = liftOf(w);
     if (!l)
@@ -212,36 +284,6 @@ void unlift(QWidget* w) {
     if (QWindow* native = w->windowHandle(); native && l->ownerTaken)
         giveOwnerBack(native, l->owner);
     delete l;
-}
-
-// The shown window of the program that a native window is, if any.
-QWidget* windowOf(const QWindow* native) {
-    if (!native)
-        return nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->windowHandle() == native && isPlainWindow(t))
-            return t;
-    return nullptr;
-}
-
-// The window a window belongs to: its parent's window, or the window it is owned by.
-QWidget* ownerOf(const QWidget* w) {
-    if (QWidget* p = w->parentWidget())
-        return p->window();
-    const Lift* l = liftOf(w);
-    if (l && l->ownerTaken)
-        return windowOf(l->owner);
-    const QWindow* native = w->windowHandle();
-    return native ? windowOf(native->transientParent()) : nullptr;
-}
-
-// Whether a window belongs, through its owners, to another.
-bool belongsTo(const QWidget* w, const QWidget* owner) {
-    int depth = 0;
-    for (const QWidget* o = ownerOf(w); o && depth < 64; o = ownerOf(o), ++depth)
-        if (o == owner)
-            return true;
-    return false;
 }
 
 #if QT_CONFIG(xcb)
@@ -505,6 +547,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         const QEvent::Type type = event->type();
+        // Whether the window system sent the event (a window de-iconified): Qt
+        // clears the mark as it delivers it.
+        const bool spontaneous = event->spontaneous();
         const bool placed = type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowActivate ||
                             type == QEvent::ZOrderChange;
         QPointer<QWidget> window;
@@ -516,9 +561,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             return done;
         if (type != QEvent::Hide)
             notePlace(window, type == QEvent::WindowActivate);
+        if (type == QEvent::WindowActivate)
+            passKeysOn(window);
         // A window shown or hidden by the program (not by the window system), after
         // its own handling: that may give it its owner (the Trace).
-        if (event->spontaneous())
+        if (spontaneous)
             return done;
         if (type == QEvent::Show) {
             lift(window, true);

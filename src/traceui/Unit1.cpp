@@ -570,14 +570,22 @@ void TTrace1::BitBtn1Click() {
 
 void TTrace1::ViewSetupClick() {
     ViewSetUp = new TViewSetUp(this);
-    setTraceEnabled(false);
-    ViewSetUp->show();
+    openSetUp(ViewSetUp);
 }
 
 void TTrace1::GCodeSetBtnClick() {
     GCodeSet = new TGCodeSet(this);
+    openSetUp(GCodeSet);
+}
+
+// A set-up dialog switches the Trace off while it is open. The controls grey; the
+// window itself must take no click and no key either (Escape would close the Trace
+// and the dialog with it), and a click on it must leave the keys with the dialog: the
+// dialog holds the Trace as a window-modal dialog does its window.
+void TTrace1::openSetUp(QDialog* dialog) {
+    dialog->setWindowModality(Qt::WindowModal);
     setTraceEnabled(false);
-    GCodeSet->show();
+    dialog->show();
 }
 
 void TTrace1::drawAxes() {

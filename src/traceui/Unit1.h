@@ -188,6 +188,7 @@ private:
     void layoutControls();
     void FormClose();
     void FormActivate();
+    void openSetUp(QDialog* dialog);
     void syncRun();
     void setMode(Mode m);
     void toggleMode(Mode m);

@@ -655,3 +655,175 @@ TEST(Dialogs, TheEndOfALiftRaisesTheWindowsAsTheyLay) {
     }
     korv::setHelpFile(QString());
 }
+
+// A window that a modal window blocks is never lifted above the windows on top: the
+// user did not ask for it, and above the modal window (the Calculator, Options and
+// the Trace stay on top of their own) it would cover it and take none of the user's
+// clicks. Neither is a window the window system shows again (the main window
+// restored): only a show the program makes lifts. A window lifted above a window on
+// top that is not modal stays lifted through a minimise and restore.
+TEST(Dialogs, AWindowAModalWindowBlocksIsNeverLifted) {
+    enum Modal { NoModal, Calculator, Options, Trace, Box };
+    enum Comes {
+        Restored,        // minimised and restored by the window system with the main window
+        ShownByProgram,  // hidden, then shown again by the program
+        BroughtToFront,
+    };
+    struct Case {
+        const char* what;
+        bool report;       // the Error Report shows
+        bool findBefore;   // Find opened before the report (else after it, lifted above it)
+        Modal modal;
+        Comes comes;
+        bool lifted;       // Find afterwards
+    };
+    const Case cases[] = {
+        {"Find restored under the Calculator", false, true, Calculator, Restored, false},
+        {"Find restored under Options", false, true, Options, Restored, false},
+        {"Find restored under the Trace", false, true, Trace, Restored, false},
+        {"Find restored under a box, the Error Report showing", true, true, Box, Restored, false},
+        {"Find shown by the program under the Calculator", false, true, Calculator, ShownByProgram, false},
+        {"Find shown by the program under a box, the Error Report showing", true, true, Box, ShownByProgram, false},
+        {"Find brought to the front under Options", false, true, Options, BroughtToFront, false},
+        {"Find brought to the front under the Trace, the Error Report showing", true, true, Trace, BroughtToFront,
+         false},
+        {"Find opened before the Error Report, restored", true, true, NoModal, Restored, false},
+        {"Find lifted above the Error Report, restored", true, false, NoModal, Restored, true},
+        {"Find lifted above the Error Report, restored under the Calculator", true, false, Calculator, Restored, true},
+        {"Find shown by the program above the Error Report", true, true, NoModal, ShownByProgram, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        main.show();
+        QWidget report(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        QDialog find(&main);
+        new QLineEdit(&find);
+        if (c.report && !c.findBefore)
+            report.show();
+        find.show();
+        korv::bringToFront(&find);
+        report.setVisible(c.report);
+        ASSERT_EQ(korv::staysOnTop(&find), c.report && !c.findBefore);
+        QCoreApplication::processEvents();  // a lifted Find takes the keys
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        // The Calculator, Options and the Trace: application-modal, on top of their own.
+        std::unique_ptr<QWidget> modal;
+        if (c.modal == Box) {
+            modal = std::make_unique<QMessageBox>(QMessageBox::Question, "Confirmation", "Save changes?",
+                                                  QMessageBox::Yes | QMessageBox::No, &main);
+        } else if (c.modal != NoModal) {
+            modal = std::make_unique<QDialog>(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        }
+        if (modal) {
+            modal->setWindowModality(Qt::ApplicationModal);
+            modal->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(modal.get()));
+        }
+        switch (c.comes) {
+        case Restored:
+            for (QWidget* w : {&main, static_cast<QWidget*>(&find)})
+                w->showMinimized();
+            for (QWidget* w : {&main, static_cast<QWidget*>(&find)})
+                w->showNormal();
+            break;
+        case ShownByProgram:
+            find.hide();
+            find.show();
+            break;
+        case BroughtToFront:
+            korv::bringToFront(&find);
+            break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(korv::staysOnTop(&find), c.lifted);
+        EXPECT_EQ(find.windowHandle()->transientParent() == main.windowHandle(), !c.lifted);
+        if (modal)
+            modal->close();
+    }
+}
+
+// A click into a window that a modal window blocks leaves the keys with the modal
+// window: the window manager activates the window clicked, and the keys go on to the
+// modal window shown last. Qt passes them on itself from a window that an
+// application-modal window blocks (under X), never from one that a window-modal window
+// blocks: the Trace under its set-up dialogs, which switch it off while they are open.
+// The keys typed into the blocked window go nowhere.
+TEST(Dialogs, AClickIntoAWindowAModalWindowBlocksLeavesTheKeysWithIt) {
+    enum Modal { Calculator, Options, Trace, Box, GCodeSetUp, ViewSetUp };
+    enum Clicked { Main, Find, Report, TheTrace };
+    struct Case {
+        const char* what;
+        Modal modal;
+        Clicked clicked;
+    };
+    // Whether a window has the keys, once the window system's activations are done.
+    const auto hasTheKeys = [](QWidget* w) {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        return QGuiApplication::focusWindow() == w->windowHandle();
+    };
+    const Case cases[] = {
+        {"the main window under the Calculator", Calculator, Main},
+        {"Find under Options", Options, Find},
+        {"the Error Report under the Trace", Trace, Report},
+        {"the main window under a box", Box, Main},
+        {"the Trace under G Functions Set Up", GCodeSetUp, TheTrace},
+        {"the Trace under View Set UP", ViewSetUp, TheTrace},
+        {"the main window under the Trace and View Set UP", ViewSetUp, Main},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget main;
+        main.show();
+        QWidget report(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        report.show();
+        QDialog find(&main);
+        new QLineEdit(&find);
+        find.show();
+        const bool setUp = c.modal == GCodeSetUp || c.modal == ViewSetUp;
+        std::unique_ptr<QWidget> modal;
+        if (c.modal == Box)
+            modal = std::make_unique<QMessageBox>(QMessageBox::Question, "Confirmation", "Save changes?",
+                                                  QMessageBox::Yes | QMessageBox::No, &main);
+        else
+            modal = std::make_unique<QDialog>(&main, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        modal->setWindowModality(Qt::ApplicationModal);
+        modal->show();
+        ASSERT_TRUE(hasTheKeys(modal.get()));
+        QPointer<QDialog> dialog;  // a set-up dialog of the Trace, window-modal
+        QWidget* holder = modal.get();
+        if (setUp) {
+            dialog = new QDialog(modal.get(), (c.modal == GCodeSetUp ? Qt::Tool : Qt::Dialog) |
+                                                  Qt::WindowStaysOnTopHint);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            new QLineEdit(dialog);
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->show();
+            ASSERT_TRUE(hasTheKeys(dialog));
+            holder = dialog;
+        }
+        QWidget* const windows[] = {&main, &find, &report, modal.get()};
+        QWidget* clicked = windows[c.clicked];
+
+        // The click: the window manager activates the window, whatever Qt holds of
+        // it (a window counts as active for Qt while a window it owns has the keys).
+        clicked->windowHandle()->requestActivate();
+        EXPECT_TRUE(hasTheKeys(holder));
+        QTest::keyClick(clicked->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(clicked->isVisible());
+        EXPECT_TRUE(holder->isVisible());
+        if (setUp) {
+            // Escape in the dialog closes it alone, and the Trace takes the keys again.
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+            EXPECT_TRUE(modal->isVisible());
+            modal->windowHandle()->requestActivate();
+            EXPECT_TRUE(hasTheKeys(modal.get()));
+        }
+        delete dialog.data();
+        modal->close();
+    }
+}

@@ -428,7 +428,9 @@ TEST_F(TraceWindowTest, GCodeSetsLoadSaveAndDelete) {
 // The Trace runs modally and stays on top: its two set-up dialogs, asked with its
 // buttons, take the user's clicks and keys, delivered by the window system (Qt drops
 // those of a window that a modal window blocks), and close alone, with their close
-// button or with Escape, giving the Trace back.
+// button or with Escape, giving the Trace back. While one is open the Trace is off: a
+// click on it leaves the keys with the dialog, and keys typed into it go nowhere
+// (Escape there closed the Trace and the dialog with it).
 TEST_F(TraceWindowTest, TheSetUpDialogsOfTheModalTraceTakeTheUsersInput) {
     enum Close { CloseButton, Escape };
     struct Case {
@@ -443,6 +445,12 @@ TEST_F(TraceWindowTest, TheSetUpDialogsOfTheModalTraceTakeTheUsersInput) {
     // Clicks a widget through the window system, at its middle.
     const auto clickAt = [](QWidget* w) {
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+    };
+    // Whether a window has the keys, once the window system's activations are done.
+    const auto hasTheKeys = [](QWidget* w) {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        return QGuiApplication::focusWindow() == w->windowHandle();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,6 +472,17 @@ TEST_F(TraceWindowTest, TheSetUpDialogsOfTheModalTraceTakeTheUsersInput) {
         QTest::keyClick(d->windowHandle(), Qt::Key_7);
         EXPECT_EQ(field->text().trimmed(), "7");
 
+        // A click on the Trace's greyed button of the other dialog: the window manager
+        // activates the Trace.
+        clickAt(gcodes ? trace->ViewSetup : trace->GCodeSetBtn);
+        trace->windowHandle()->requestActivate();
+        EXPECT_TRUE(hasTheKeys(d));
+        QTest::keyClick(trace->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(trace->isVisible());
+        ASSERT_TRUE(d->isVisible());
+        QTest::keyClick(d->windowHandle(), Qt::Key_8);
+        EXPECT_EQ(field->text().trimmed(), "78");
+
         const QPointer<QDialog> dialog = d;
         if (c.close == Escape)
             QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
@@ -474,6 +493,8 @@ TEST_F(TraceWindowTest, TheSetUpDialogsOfTheModalTraceTakeTheUsersInput) {
         ASSERT_TRUE(trace);
         EXPECT_TRUE(trace->isVisible());
         EXPECT_TRUE(trace->traceEnabled());
+        if (!gcodes)  // View Set UP gives the Trace the keys; else the window manager does
+            EXPECT_TRUE(hasTheKeys(trace));
         delete trace.data();
     }
 }
