@@ -27,7 +27,8 @@
 #    switch it off: a click into a field of the dialog, then one on the Trace's
 #    greyed button of the other dialog must leave the dialog on top with the keys;
 #    Escape then closes the dialog alone, the Trace active again, and keys typed
-#    instead reach the dialog's field; with a help viewer asked from the dialog, clicks
+#    instead reach the dialog's field; the same after the main window was minimised
+#    and restored; with a help viewer asked from the dialog, clicks
 #    into the Trace as in item 4 leave the stacking as it was.
 # Each window of items 1-3 must come up on top with the keys, take a click into it and the keys
 # typed then (Ctrl+A Ctrl+C put what it holds on the clipboard), and close alone,
@@ -330,10 +331,10 @@ item4() {
 # field clicked first, then the greyed button of the other dialog on the Trace.
 item5() {
   echo "  5. A click on the Trace that its set-up dialogs switch off:"
-  local setup dialog after t d what last
+  local setup dialog after t d what last m
   for setup in none errorReport coordinatesCalculator dxfOnTop; do
     for dialog in "G Functions Set Up" "View Set UP"; do
-      for after in Escape typing; do
+      for after in Escape typing restored; do
         what="$dialog"
         [[ $setup != none ]] && what+=", $setup"
         traceUnder "$setup"
@@ -353,7 +354,21 @@ item5() {
         sleep 1
         verdict "$what, a click on the Trace" '[[ $(topWindow) == "$d" && $(activeWindow) == "$d" ]]' \
           "THE TRACE TOOK THE KEYS, OR THE DIALOG NOT ON TOP"
-        if [[ $after == Escape ]]; then
+        if [[ $after == restored ]]; then
+          # The main window minimised and restored, then the Trace clicked again.
+          m=$(window '^Quillmark')
+          xdotool windowminimize "$m"
+          sleep 1
+          xdotool windowactivate "$m"
+          sleep 1.2
+          verdict "$what, the main window restored" '[[ $(topWindow) == "$d" && $(activeWindow) == "$d" ]]' \
+            "THE DIALOG NOT ON TOP WITH THE KEYS"
+          [[ $dialog == "View Set UP" ]] && traceButton 376 || traceButton 351
+          sleep 1
+          verdict "$what, restored, a click on the Trace" '[[ $(topWindow) == "$d" && $(activeWindow) == "$d" ]]' \
+            "THE TRACE TOOK THE KEYS, OR THE DIALOG NOT ON TOP"
+        fi
+        if [[ $after == @(Escape|restored) ]]; then
           xdotool key Escape
           sleep 1
           verdict "$what, then Escape" '! listed "$d" && listed "$t" && [[ $(activeWindow) == "$t" ]]' \
